@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quelda needs (only the missing ones), configures CMake into
+# a build folder and builds with every core.
+#   scripts/bootstrap.sh [--asan]     build/ (Release with assertions) or build-asan/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+paquetes=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libflint-dev libgmp-dev
+          libprimesieve-dev googletest libgtest-dev libgmock-dev libbenchmark-dev pari-gp
+          primesieve qt6-translations-l10n fonts-liberation2 fonts-dejavu xvfb xauth)
+
+faltan=()
+for p in "${paquetes[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
+done
+if [ ${#faltan[@]} -gt 0 ]; then
+  echo "Instalando: ${faltan[*]}"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${faltan[@]}"
+fi
+
+carpeta=build
+opciones=(-DCMAKE_BUILD_TYPE=Release)
+if [ "${1:-}" = "--asan" ]; then
+  carpeta=build-asan
+  opciones=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELDA_SANITIZE=ON -DQUELDA_BENCH=OFF)
+fi
+cmake -S . -B "$carpeta" -G Ninja "${opciones[@]}" >/dev/null
+cmake --build "$carpeta" -j "$(nproc)"

@@ -1,0 +1,77 @@
+#pragma once
+// The big-number library. Numbers cross as decimal text in single-byte (Windows-1252)
+// characters, optionally signed; rational values are written "p/q" in lowest terms with the
+// sign in front ("-3/4"), integers without "/". A "flag" is non-zero on success. Results are
+// never truncated. No input crashes the library, overflows its stack or exhausts memory:
+// nesting is bounded and a result of more than 1,000,000 decimal digits fails.
+//
+// The library may be called from a worker thread; one call at a time.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Must precede every other call. The precision is the number of digits after the point that
+// ToDecimal writes (a value below 1 means 1).
+void InitBigNum(int32_t precision);
+void EndBigNum();
+
+// Expression evaluators (grammar in README.md). ZEval works on integers ('/' rounds towards
+// minus infinity); QEval on exact rationals (decimal fractions with ',' or '.' allowed).
+int ZEval(const std::string& expresion, std::string& resultado);
+int32_t QEval(const std::string& expresion, std::string& resultado);
+
+// Compares two numbers (integers, "p/q" or decimal fractions): 2 when b > a, 1 when a > b,
+// 0 when they are equal or either is not a number.
+int16_t BMax(const std::string& a, const std::string& b);
+
+// The decimal expansion of x (a QEval result) with '.' and at most `precision` digits after
+// the point, rounded half to even; exact decimals without trailing zeros; "0.25", "-0.25".
+int ToDecimal(const std::string& x, std::string& resultado);
+
+// -1 (all bits set) when n is a (BPSW probable) prime, 0 otherwise (also for a non-integer).
+int IsPrime(const std::string& n);
+// Size of |n| in bits; 0 for 0 and for a non-number.
+int32_t NumBits(const std::string& n);
+// The smallest prime above n (2 for n < 2); empty text and 0 for a non-number.
+int NextPrime(const std::string& n, std::string& resultado);
+// A random prime of exactly `bits` bits (top bit set) for 2 ≤ bits ≤ 4000; fails otherwise.
+int RndPrimo(int16_t bits, std::string& resultado);
+// The number of primes up to limit (0 ≤ limit ≤ 2^31 − 1; −1 outside) and, when `primos` is
+// given, the primes themselves in ascending order. A set stop flag ends the listing early
+// (the count is then that of what was listed).
+int32_t ListPrimes(int32_t limite, std::vector<uint32_t>* primos = nullptr,
+                   const std::atomic<bool>* parar = nullptr);
+
+// Factorization: the distinct primes of |n| ascending with their exponents (decimal texts).
+// Result 1: complete (every prime proven up to 300 digits; larger ones pass BPSW). Result 0:
+// the effort budget ran out or `parar` was set, and the last entry is the composite or
+// unproven cofactor with exponent 1. n < 2: empty lists, result 1. A non-integer: empty lists,
+// result 0.
+int16_t Factors(const std::string& n, std::vector<std::string>& primos,
+                std::vector<std::string>& exponentes, const std::atomic<bool>* parar = nullptr);
+// Euler's φ(n) for n ≥ 1; needs a complete factorization within the budget; fails otherwise.
+int EulerFi(const std::string& n, std::string& resultado, const std::atomic<bool>* parar = nullptr);
+// The effort budget in seconds shared by Factors, EulerFi and Fi() in expressions (default 60).
+void FijaPresupuestoFactorizacion(double segundos);
+double PresupuestoFactorizacion();
+
+// The inverse of a modulo m in [0, m), or the empty text when none exists.
+int InvMod(const std::string& a, const std::string& m, std::string& resultado);
+// n in base 2..36 (digits 0-9 then A-Z); fails outside.
+int ToBasis(int32_t base, const std::string& n, std::string& resultado);
+// gcd(a, b) ≥ 0.
+int BMcd(const std::string& a, const std::string& b, std::string& resultado);
+// a^e mod m in [0, m); fails for m ≤ 0; a negative e uses the inverse when it exists.
+int PowMod(const std::string& a, const std::string& e, const std::string& m, std::string& resultado);
+// x, y and g ≥ 0 with x·a + y·b = g.
+int BExMcd(const std::string& a, const std::string& b, std::string& x, std::string& y,
+           std::string& g);
+// The least non-negative remainder of a modulo m; fails for m = 0.
+int BMod(const std::string& a, const std::string& m, std::string& resultado);
+// The solution in [0, M) of x ≡ residuos[i] (mod modulos[i]); the moduli must be positive and
+// pairwise coprime, the arrays of equal length ≥ 1; fails otherwise.
+int CRT(const std::vector<std::string>& residuos, const std::vector<std::string>& modulos,
+        std::string& resultado);
+// -1 when every character is a printable Windows-1252 character, a tab, a CR or a LF; else 0.
+int IsText(const std::string& texto);

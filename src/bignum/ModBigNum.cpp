@@ -1,0 +1,220 @@
+#include "bignum/ModBigNum.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <QRegularExpression>
+
+#include "bignum/BigNum.h"
+#include "core/Aleatorio.h"
+#include "core/Dialogos.h"
+#include "core/ErrorDesbordamiento.h"
+#include "core/Windows1252.h"
+
+namespace {
+
+const QString kVecinosMod = QStringLiteral(" ()[]{}0123456789\r\n");
+
+std::string Bytes(const QString& texto) { return AWindows1252(texto); }
+QString Resultado(const std::string& bytes) { return LimpiaBuffer(DesdeWindows1252(bytes)); }
+
+std::vector<std::string> Bytes(const QStringList& textos) {
+    std::vector<std::string> r;
+    r.reserve(size_t(textos.size()));
+    for (const QString& t : textos) r.push_back(Bytes(t));
+    return r;
+}
+
+// The bound as the library and the message write it: whole bounds without a decimal part.
+QString TextoCota(double cota) {
+    if (std::isfinite(cota) && cota == std::floor(cota) && std::fabs(cota) < 1e18)
+        return QString::number(qint64(cota));
+    QString t = QString::number(cota, 'f', 15);
+    while (t.endsWith(u'0')) t.chop(1);
+    if (t.endsWith(u'.')) t.chop(1);
+    return t;
+}
+
+// A decimal text with ',' as the separator, rounded half to even to ten-thousandths.
+Moneda MonedaDeDecimal(const QString& texto) {
+    QString t = texto.trimmed();
+    const bool negativo = t.startsWith(u'-');
+    if (negativo || t.startsWith(u'+')) t.remove(0, 1);
+    const qsizetype coma = t.indexOf(u',');
+    const QString entera = coma < 0 ? t : t.left(coma);
+    QString fraccion = coma < 0 ? QString() : t.mid(coma + 1);
+    // The four digits kept, then what decides the rounding.
+    const QString kept = (fraccion + QStringLiteral("0000")).left(4);
+    const QString resto = fraccion.mid(4);
+    const QString limite = QString::number(std::numeric_limits<int64_t>::max() / Moneda::Escala);
+    if (entera.size() > limite.size() ||
+        (entera.size() == limite.size() && entera > limite))
+        throw ErrorDesbordamiento("fuera del rango de la coma fija");
+    __int128 bruto = __int128(entera.isEmpty() ? 0 : entera.toLongLong()) * Moneda::Escala +
+                     kept.toInt();
+    const bool masDeMitad = !resto.isEmpty() && (resto[0] > u'5' ||
+                            (resto[0] == u'5' && resto.mid(1).contains(QRegularExpression("[1-9]"))));
+    const bool mitad = !resto.isEmpty() && resto[0] == u'5' && !masDeMitad;
+    if (masDeMitad || (mitad && bruto % 2 != 0)) ++bruto;
+    if (negativo) bruto = -bruto;
+    if (bruto > std::numeric_limits<int64_t>::max() || bruto < std::numeric_limits<int64_t>::min())
+        throw ErrorDesbordamiento("fuera del rango de la coma fija");
+    return Moneda::DesdeBruto(int64_t(bruto));
+}
+
+}  // namespace
+
+QString LimpiaBuffer(const QString& texto) {
+    const qsizetype nul = texto.indexOf(QChar(0));
+    QString r = nul < 0 ? texto : texto.left(nul);
+    qsizetype inicio = 0, fin = r.size();
+    while (inicio < fin && r[inicio] == u' ') ++inicio;
+    while (fin > inicio && r[fin - 1] == u' ') --fin;
+    return r.mid(inicio, fin - inicio);
+}
+
+QString ReescribeMod(const QString& expresion) {
+    QString s = expresion;
+    qsizetype i = 0;  // zero-based position of the candidate "mod"
+    while (i < s.size()) {
+        if (s.mid(i, 3).compare(QStringLiteral("mod"), Qt::CaseInsensitive) != 0) {
+            ++i;
+            continue;
+        }
+        const bool antes = i == 0 || kVecinosMod.contains(s[i - 1]);
+        const bool despues = i + 3 >= s.size() || kVecinosMod.contains(s[i + 3]);
+        if (antes && despues) s = s.left(i) + u'%' + s.mid(i + 3);
+        i += 3;
+    }
+    return s;
+}
+
+QString EvaluaExpresion(QString& expresion, std::optional<double> cota, bool entero) {
+    if (expresion.trimmed().isEmpty()) return QString();
+    expresion = ReescribeMod(expresion);
+    const std::string texto = Bytes(QStringLiteral("0+(") + expresion + u')');
+    std::string valor;
+    const bool ok = entero ? (ZEval(texto, valor) & 0xFFFF) != 0 : QEval(texto, valor) != 0;
+    if (!ok) return kError;
+    const QString resultado = Resultado(valor);
+    if (!cota) return resultado;
+    const QString limite = TextoCota(*cota);
+    if (BMax(Bytes(limite), valor) < 2) return resultado;
+    MsgBox(QStringLiteral("El mayor número permitido es ") + limite, Icono::Informacion,
+           QStringLiteral("Número demasiado grande"));
+    return kError;
+}
+
+QString EvaluaExpresion(const QString& expresion, std::optional<double> cota, bool entero) {
+    QString copia = expresion;
+    return EvaluaExpresion(copia, cota, entero);
+}
+
+QString ADecimal(const QString& racional) {
+    std::string valor;
+    if (!ToDecimal(Bytes(racional), valor)) return kError;
+    QString r = Resultado(valor);
+    if (r.startsWith(u'.')) return QStringLiteral("0,") + r.mid(1);
+    const qsizetype punto = r.indexOf(u'.');
+    if (punto >= 0) r[punto] = u',';
+    return r;
+}
+
+Moneda EvaluaMoneda(const QString& expresion, double cota) {
+    const QString r = EvaluaExpresion(expresion, cota, false);
+    // Any value the evaluator wrote counts, fractions included ("1/3" gives 0,3333).
+    if (r.isEmpty() || r == kError) return Moneda();
+    const QString decimal = ADecimal(r);
+    if (decimal == kError) return Moneda();
+    return MonedaDeDecimal(decimal);
+}
+
+QString PrimoAleatorio(int16_t bits) {
+    std::string r;
+    RndPrimo(bits, r);
+    return Resultado(r);
+}
+
+QString InversoModular(const QString& a, const QString& m) {
+    std::string r;
+    InvMod(Bytes(a), Bytes(m), r);
+    return Resultado(r);
+}
+
+QString RestoChino(const QStringList& residuos, const QStringList& modulos) {
+    std::string r;
+    if (!CRT(Bytes(residuos), Bytes(modulos), r)) return kError;
+    return Resultado(r);
+}
+
+int32_t EnteroAleatorio(int32_t a, int32_t b) {
+    const int64_t rango = int64_t(b) - a + 1;
+    if (rango > std::numeric_limits<int32_t>::max() || rango < std::numeric_limits<int32_t>::min())
+        throw ErrorDesbordamiento("rango aleatorio fuera de 32 bits");
+    Randomize();
+    const float r = Rnd();
+    return int32_t(std::floor(double(r) * double(rango) + a));
+}
+
+QString SiguientePrimo(const QString& n) {
+    std::string r;
+    NextPrime(Bytes(n), r);
+    return Resultado(r);
+}
+
+int16_t Factoriza(const QString& n, QStringList& primos, QStringList& exponentes,
+                  const std::atomic<bool>* parar) {
+    std::vector<std::string> p, e;
+    const int16_t r = Factors(Bytes(n), p, e, parar);
+    primos.clear();
+    exponentes.clear();
+    for (const auto& x : p) primos << Resultado(x);
+    for (const auto& x : e) exponentes << Resultado(x);
+    return r;
+}
+
+QString FiEuler(const QString& n, const std::atomic<bool>* parar) {
+    std::string r;
+    if (!EulerFi(Bytes(n), r, parar)) return kError;
+    return Resultado(r);
+}
+
+QString EnBase(int32_t base, const QString& n) {
+    std::string r;
+    if (!ToBasis(base, Bytes(n), r)) return kError;
+    return Resultado(r);
+}
+
+QString Mcd(const QString& a, const QString& b) {
+    std::string r;
+    if (!BMcd(Bytes(a), Bytes(b), r)) return kError;
+    return Resultado(r);
+}
+
+QString PotenciaModular(const QString& a, const QString& e, const QString& m) {
+    std::string r;
+    if (!PowMod(Bytes(a), Bytes(e), Bytes(m), r)) return kError;
+    return Resultado(r);
+}
+
+bool McdExtendido(const QString& a, const QString& b, QString& r1, QString& r2, QString& r3) {
+    std::string x, y, g;
+    if (!BExMcd(Bytes(a), Bytes(b), x, y, g)) {
+        r1.clear();
+        r2.clear();
+        r3.clear();
+        return false;
+    }
+    r1 = Resultado(x);
+    r2 = Resultado(y);
+    r3 = Resultado(g);
+    return true;
+}
+
+QString Resto(const QString& a, const QString& m) {
+    std::string r;
+    if (!BMod(Bytes(a), Bytes(m), r)) return kError;
+    return Resultado(r);
+}

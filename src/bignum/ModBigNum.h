@@ -1,0 +1,55 @@
+#pragma once
+// The wrappers between the windows and the big-number library: ordinary texts in and out,
+// the library's texts converted to and from Windows-1252, results trimmed, failures turned
+// into the literal text "Error". Windows test results against "Error"; nothing here raises
+// for a library failure.
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "core/Moneda.h"
+
+// The failure marker of every wrapper that returns a text.
+inline const QString kError = QStringLiteral("Error");
+
+// Evaluates an expression: "mod" operators become "%" (the rewritten text replaces the
+// caller's), the text is bracketed as "0+(" … ")" and evaluated as integers (`entero`) or
+// exact rationals. With a bound, a result above it shows "El mayor número permitido es "
+// followed by the bound (title "Número demasiado grande", information icon) and gives "Error".
+// Blanks only give the empty text.
+QString EvaluaExpresion(QString& expresion, std::optional<double> cota = std::nullopt,
+                        bool entero = false);
+QString EvaluaExpresion(const QString& expresion, std::optional<double> cota = std::nullopt,
+                        bool entero = false);
+// The "mod" rewriting alone (what EvaluaExpresion does to its argument).
+QString ReescribeMod(const QString& expresion);
+
+// The text before the first NUL, blanks trimmed at both ends.
+QString LimpiaBuffer(const QString& texto);
+// A rational in decimals with a decimal comma ("0,25", "3,25", "12"), or "Error".
+QString ADecimal(const QString& racional);
+// An expression as a fixed-point number: 0 when it does not evaluate or exceeds the bound.
+// A value beyond the fixed-point range throws ErrorDesbordamiento.
+Moneda EvaluaMoneda(const QString& expresion, double cota);
+
+QString PrimoAleatorio(int16_t bits);
+QString InversoModular(const QString& a, const QString& m);
+QString RestoChino(const QStringList& residuos, const QStringList& modulos);
+// An integer from a to b, drawn after reseeding from the clock; b − a + 1 beyond 32 bits
+// throws ErrorDesbordamiento.
+int32_t EnteroAleatorio(int32_t a, int32_t b);
+QString SiguientePrimo(const QString& n);
+// Fills the primes and their exponents; 0 means the last entry is not a proven prime.
+int16_t Factoriza(const QString& n, QStringList& primos, QStringList& exponentes,
+                  const std::atomic<bool>* parar = nullptr);
+QString FiEuler(const QString& n, const std::atomic<bool>* parar = nullptr);
+QString EnBase(int32_t base, const QString& n);
+QString Mcd(const QString& a, const QString& b);
+QString PotenciaModular(const QString& a, const QString& e, const QString& m);
+// x, y and g with x·a + y·b = g into r1, r2, r3; false when the library fails (r1…r3 then
+// hold empty texts).
+bool McdExtendido(const QString& a, const QString& b, QString& r1, QString& r2, QString& r3);
+QString Resto(const QString& a, const QString& m);

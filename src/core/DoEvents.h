@@ -1,0 +1,5 @@
+#pragma once
+
+// Lets pending window events run (clicks, timers, repainting), at most every few milliseconds
+// so that a loop of millions of steps is not slowed by it. Safe without an application object.
+void DoEvents();

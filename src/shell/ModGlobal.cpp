@@ -1,0 +1,97 @@
+#include "shell/ModGlobal.h"
+
+#include <cmath>
+#include <limits>
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "core/DoEvents.h"
+#include "core/ErrorDesbordamiento.h"
+#include "core/TextoNumerico.h"
+#include "platform/FicheroIni.h"
+#include "platform/Rutas.h"
+
+QString& Idioma() {
+    static QString idioma = QStringLiteral("Español");
+    return idioma;
+}
+
+void LeeOpcionIdioma(const QStringList& argumentos) {
+    Idioma() = QStringLiteral("Español");
+    // The command line is split at blanks: an argument with blanks counts as several.
+    for (const QString& argumento : argumentos)
+        for (const QString& parte : argumento.split(u' ', Qt::SkipEmptyParts))
+            if (parte.contains(QStringLiteral("-i:"), Qt::CaseInsensitive)) Idioma() = parte.mid(3);
+}
+
+QString CarpetaInstalacion() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString Texto(const QString& clave) {
+    const QString fichero = UneRuta(CarpetaInstalacion(), QStringLiteral("Quelda.txt"));
+    return LeeIni(fichero, Idioma(), clave, clave, 1024);
+}
+
+double ValorNumerico(const QString& valor) { return ValorDeTexto(valor).value_or(0.0); }
+double ValorNumerico(double valor) { return valor; }
+
+bool ExisteFichero(const QString& ruta) { return ExisteRuta(ruta); }
+
+namespace {
+int32_t A32Bits(double x) {
+    if (!(x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max()))
+        throw ErrorDesbordamiento("fuera del rango de 32 bits");
+    return int32_t(x);
+}
+}  // namespace
+
+int32_t Redondea(double x) {
+    double k = std::floor(std::fabs(x));
+    if (std::fabs(x) - k >= 0.5) k += 1;
+    return A32Bits(std::copysign(k, x));
+}
+
+int32_t Techo(double x) {
+    const double suelo = std::floor(x);
+    return A32Bits(suelo >= x ? x : suelo + 1);
+}
+
+Moneda ModMoneda(Moneda a, Moneda b) {
+    if (b.Bruto() == 0) throw ErrorDesbordamiento("división por cero");
+    // Exact on the raw counts: the same result as the double computation for every whole
+    // value the program passes, without its rounding.
+    int64_t r = a.Bruto() % b.Bruto();
+    if (r != 0 && ((r < 0) != (b.Bruto() < 0))) r += b.Bruto();
+    if (r < 0) r += b.Bruto();
+    return Moneda::DesdeBruto(r);
+}
+
+std::shared_ptr<ColFactores> FactorizaDivisiones(Moneda n) {
+    auto factores = std::make_shared<ColFactores>();
+    const Moneda dos(2), tres(3);
+    for (const Moneda p : {dos, tres})
+        while (ModMoneda(n, p) == Moneda()) {
+            factores->Add(p, 1);
+            n /= p;
+        }
+    Moneda k(5);
+    int i = 0;
+    while (n > Moneda(1)) {
+        DoEvents();
+        if (k.ADouble() > std::sqrt(n.ADouble())) {
+            factores->Add(n, 1);
+            break;
+        }
+        if (ModMoneda(n, k) != Moneda()) {
+            k += Moneda(1 << ((i % 2) + 1));
+            ++i;
+        } else {
+            factores->Add(k, 1);
+            n /= k;
+        }
+    }
+    return factores;
+}

@@ -1,0 +1,21 @@
+// Every test program starts here: an application object (settings, paths and event loops
+// need one), the Spanish locale pinned, and settings and standard paths in a temporary
+// folder so that no test touches the user's own.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir ajustes;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ajustes.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ajustes.path());
+    return RUN_ALL_TESTS();
+}
