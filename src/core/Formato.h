@@ -16,5 +16,9 @@
 QString Formato(double valor, const QString& patron);
 QString Formato(int64_t valor, const QString& patron);
 QString Formato(Moneda valor, const QString& patron);
+// An int would be ambiguous between the int64_t and the double forms.
+inline QString Formato(int valor, const QString& patron) {
+    return Formato(int64_t(valor), patron);
+}
 // Elapsed time as "hh:nn:ss" (hours not wrapped at 24).
 QString FormatoTiempo(int64_t segundos);

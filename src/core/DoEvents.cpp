@@ -1,0 +1,18 @@
+#include "core/DoEvents.h"
+
+#include <chrono>
+
+#include <QCoreApplication>
+#include <QThread>
+
+void DoEvents() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || QThread::currentThread() != app->thread()) return;
+    // Only the application's thread gets here, so the last time needs no lock.
+    using Reloj = std::chrono::steady_clock;
+    static Reloj::time_point ultima{};
+    const Reloj::time_point ahora = Reloj::now();
+    if (ahora - ultima < std::chrono::milliseconds(5)) return;
+    ultima = ahora;
+    QCoreApplication::processEvents();
+}
