@@ -47,6 +47,11 @@ std::string Q::str() const {
     return Z(num()).str() + "/" + Z(den()).str();
 }
 
+void PotenciaDeDiez(fmpz_t z, ulong e) {
+    fmpz_set_ui(z, 10);
+    fmpz_pow_ui(z, z, e);
+}
+
 bool LeeEntero(std::string_view texto, Z& z) {
     Z tmp;
     if (!LeeEnteroExacto(Recorta(texto), tmp)) return false;
@@ -74,7 +79,7 @@ bool LeeRacional(std::string_view texto, Q& q) {
         const std::string digitos = std::string(entera) + std::string(fraccion);
         fmpz_set_str(p, digitos.c_str(), 10);
         if (negativo) fmpz_neg(p, p);
-        fmpz_ui_pow_ui(d, 10, fraccion.size());
+        PotenciaDeDiez(d, fraccion.size());
     } else if (!LeeEnteroExacto(t, p)) {
         return false;
     }

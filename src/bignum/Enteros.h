@@ -54,5 +54,7 @@ private:
 // Blanks, tabs, CR and LF around the text are ignored; then an optional sign and one or more
 // decimal digits, nothing else. False (and z untouched) otherwise.
 bool LeeEntero(std::string_view texto, Z& z);
+// z = 10^e.
+void PotenciaDeDiez(fmpz_t z, ulong e);
 // An integer, "p/q" (q ≠ 0, either may carry a sign) or a decimal fraction with ',' or '.'.
 bool LeeRacional(std::string_view texto, Q& q);

@@ -74,7 +74,18 @@ int32_t clsSesion::Precision() const {
 void clsSesion::setPrecision(int32_t valor) {
     GuardaAjuste(QStringLiteral("Aritmética"), QStringLiteral("Precisión"), QString::number(valor));
     EndBigNum();
+    ArrancaBigNum();
+}
+
+double clsSesion::Presupuesto() const {
+    const double v = ValorNumerico(
+        LeeAjuste(QStringLiteral("Aritmética"), QStringLiteral("Presupuesto"), QStringLiteral("60")));
+    return v > 0 ? v : 60.0;
+}
+
+void clsSesion::ArrancaBigNum() const {
     InitBigNum(Precision());
+    FijaPresupuestoFactorizacion(Presupuesto());
 }
 
 clsSesion& Sesion() {

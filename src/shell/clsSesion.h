@@ -25,6 +25,12 @@ public:
     int32_t Precision() const;
     void setPrecision(int32_t valor);
 
+    // "Aritmética/Presupuesto": the seconds a factorization (or φ) may take before it gives up
+    // and reports what it found (default 60).
+    double Presupuesto() const;
+    // Starts the big-number library with the precision and the budget of the settings.
+    void ArrancaBigNum() const;
+
 private:
     QString carpeta_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ImpresionQt.h"
+
 #include "bignum/BigNum.h"
 #include "bignum/ModBigNum.h"
 #include "core/Dialogos.h"
@@ -22,7 +24,9 @@ TEST(ReescrituraMod, SoloLosOperadoresRodeadosDeVecinosPermitidos) {
     const CasoMod casos[] = {
         {"7 mod 3", "7 % 3"},
         {"7MOD3", "7%3"},
-        {"x mod 3", "x mod 3"},
+        {"x mod 3", "x % 3"},
+        {"xmod 3", "xmod 3"},
+        {"7 modx", "7 modx"},
         {"7 modulo 3", "7 modulo 3"},
         {"mod 3", "% 3"},
         {"(8)Mod[3]", "(8)%[3]"},

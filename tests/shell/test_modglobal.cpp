@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ImpresionQt.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

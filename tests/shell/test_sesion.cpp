@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ImpresionQt.h"
+
 #include <QSet>
 #include <QSettings>
 
@@ -82,4 +84,17 @@ TEST_F(SesionDePrueba, NombreDeUsuario) {
     EXPECT_LE(Sesion().UserName().size(), 255);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(SesionDePrueba, PresupuestoDeFactorizacionDeLosAjustes) {
+    clsSesion s;
+    EXPECT_DOUBLE_EQ(s.Presupuesto(), 60.0);
+    GuardaAjuste(QStringLiteral("Aritmética"), QStringLiteral("Presupuesto"), QStringLiteral("2,5"));
+    s.ArrancaBigNum();
+    EXPECT_DOUBLE_EQ(PresupuestoFactorizacion(), 2.5);
+    GuardaAjuste(QStringLiteral("Aritmética"), QStringLiteral("Presupuesto"), QStringLiteral("no"));
+    s.ArrancaBigNum();
+    EXPECT_DOUBLE_EQ(PresupuestoFactorizacion(), 60.0);
+}
 }  // namespace

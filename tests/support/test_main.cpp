@@ -3,7 +3,11 @@
 // folder so that no test touches the user's own.
 #include <gtest/gtest.h>
 
+#ifdef QUELDA_PRUEBAS_GRAFICAS
+#include <QApplication>
+#else
 #include <QCoreApplication>
+#endif
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
@@ -11,7 +15,11 @@
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+#ifdef QUELDA_PRUEBAS_GRAFICAS
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir ajustes;
