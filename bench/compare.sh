@@ -1,0 +1,301 @@
+#!/usr/bin/env bash
+# Times quelda-num against its peers, PARI/GP (gp) and the primesieve command, on the same
+# inputs in one run, and prints for each case the median wall time of each side, the ratio
+# quelda/peer, the target and whether it is met. Whole processes are timed on both sides,
+# start-up included, and runs of the two sides alternate so that both see the same machine.
+#
+#   bench/compare.sh [BUILD_DIR]        (default: the repository's build/)
+#
+# Run counts may be changed from the environment: FACTOR_RUNS (per semiprime, 3),
+# RANDPRIME_RUNS (21: single random primes spread widely) and RUNS (the quick cases, 7).
+# Every answer is checked, so a fast wrong result never shows as a PASS.
+set -euo pipefail
+export LC_NUMERIC=C
+
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$raiz/build}")
+num=$build/bin/quelda-num
+bench=$build/bench/bench_bignum
+
+factor_runs=${FACTOR_RUNS:-3}
+randprime_runs=${RANDPRIME_RUNS:-21}
+runs=${RUNS:-7}
+
+falla() {
+    echo "compare.sh: $*" >&2
+    exit 1
+}
+
+[[ -x $num ]] || falla "$num not found: cmake --build $build --target quelda-num"
+[[ -x $bench ]] || falla "$bench not found: cmake --build $build --target bench_bignum"
+command -v gp >/dev/null || falla "PARI/GP is missing (gp): apt-get install pari-gp"
+command -v primesieve >/dev/null || falla "the primesieve command is missing: apt-get install primesieve"
+
+tipo=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+[[ $tipo == Release ]] || echo "compare.sh: warning: $build is not a Release build (${tipo:-unknown})" >&2
+
+# The library's factorization engine starts quelda-num itself for the quadratic sieve (by an
+# absolute path: the child runs in a folder of its own).
+export QUELDA_NUM=$num
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+salida=$tmp/salida
+errores=$tmp/errores
+
+# PARI's default 8 MB stack overflows on factorint of 60 digits: let it grow as it needs.
+pari() { gp -q -f -D parisizemax=4G <<<"$1"; }
+
+# Runs "$@" once with its output in $salida (or $destino) and leaves its wall time in
+# microseconds in $us. EPOCHREALTIME is read by bash itself, so no process is timed but
+# the one measured.
+cronometra() {
+    local t0 t1 destino=${destino:-$salida}
+    t0=${EPOCHREALTIME/[.,]/}
+    "$@" >"$destino" 2>"$errores" || falla "failed: $* ($(head -c 300 "$errores"))"
+    t1=${EPOCHREALTIME/[.,]/}
+    us=$((t1 - t0))
+    # gp reports errors on standard error and still exits 0; its stack warnings are harmless.
+    if grep -v 'Warning' "$errores" | grep -q '\*\*\*'; then
+        falla "gp reported an error: $(head -c 300 "$errores")"
+    fi
+}
+
+# Compares $salida with the expected text.
+exige() {
+    [[ $(<"$salida") == "$1" ]] || falla "wrong answer from $2: got '$(head -c 200 "$salida")'"
+}
+contiene() {
+    local texto
+    for texto in "${@:2}"; do
+        grep -q -- "$texto" "$salida" || falla "wrong answer from $1: '$texto' missing"
+    done
+}
+
+mediana() {
+    printf '%s\n' "$@" | sort -n |
+        awk '{ v[NR] = $1 }
+             END { printf "%.0f\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+segundos() { awk -v us="$1" 'BEGIN { printf "%.3f s", us / 1e6 }'; }
+cociente() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+como_maximo() { awk -v x="$1" -v lim="$2" 'BEGIN { exit !(x <= lim) }'; }
+
+cumplidos=0
+casos=0
+fila() { printf '%-36s %11s %11s %7s  %-22s %s\n' "$@"; }
+
+# One result line: label, quelda's value, the peer's value (or "-"), the target text, and
+# the verdict (0 = met).
+veredicto() {
+    local etiqueta=$1 nuestro=$2 suyo=$3 razon=$4 objetivo=$5 cumple=$6
+    casos=$((casos + 1))
+    if [[ $cumple == 0 ]]; then
+        cumplidos=$((cumplidos + 1))
+        fila "$etiqueta" "$nuestro" "$suyo" "$razon" "$objetivo" PASS
+    else
+        fila "$etiqueta" "$nuestro" "$suyo" "$razon" "$objetivo" FAIL
+    fi
+}
+
+# A case against a peer whose target is a ratio: quelda's median ≤ limit × the peer's.
+contra_par() {
+    local etiqueta=$1 limite=$2 par=$3 nuestra=$4 suya=$5 r cumple
+    r=$(cociente "$nuestra" "$suya")
+    como_maximo "$r" "$limite" && cumple=0 || cumple=1
+    veredicto "$etiqueta" "$(segundos "$nuestra")" "$(segundos "$suya")" "$r" \
+        "<= $limite x $par" "$cumple"
+}
+
+# A case with an absolute target in seconds; the peer is shown for reference.
+bajo_segundos() {
+    local etiqueta=$1 limite=$2 nuestra=$3 suya=$4 cumple
+    awk -v us="$nuestra" -v lim="$limite" 'BEGIN { exit !(us / 1e6 < lim) }' && cumple=0 || cumple=1
+    veredicto "$etiqueta" "$(segundos "$nuestra")" "$(segundos "$suya")" \
+        "$(cociente "$nuestra" "$suya")" "< $limite s" "$cumple"
+}
+
+# Semiprimes "N p q", p < q, two primes of the same number of digits, from gp:
+#   semi(d, s) = my(a = sqrtint(10^(d-1)) + 1, b = sqrtint(10^d - 1));
+#                setrand(s); p = randomprime([a, b]); q = randomprime([a, b]); p*q
+# with s = 1, 2, 3 for each size d. Read through a name reference in factoriza_tamano.
+# shellcheck disable=SC2034
+{
+    semiprimos_40=(
+        "4535863838851272053676544939675666283389 55087947042109917071 82338589154248222259"
+        "2002017794978523635332793965818347286887 40275458169399518899 49708132097665778813"
+        "3458518595967295204097703190194889384991 57822931666546083937 59812231865238486143"
+    )
+    semiprimos_50=(
+        "33427424290108111364148796199072793979845638751691 4411950648603916928814769 7576563509540983514305339"
+        "44016414170155439213245319131820716322002629816953 5690787018491276991627461 7734679584235244893134373"
+        "37755444213121634496248265216737755066098494856773 5953986687111276607956977 6341204002832532168953749"
+    )
+    semiprimos_60=(
+        "525316605096327779490267055344187748623252470910951262838557 558483769362482236284256105709 940612125032719783361010220273"
+        "327028313615332616601889230411671094978793907244291199193167 554248912126311816756965760983 590038710875816306652897535049"
+        "249675986401296521235522928891468256977048098547819041797639 386774496012542308456997353367 645533738587561983318463251217"
+    )
+    semiprimos_70=(
+        "5408240162167453623678423081142720548457870470194649792419114103902129 70508947320792196346547159898545937 76702891869336305288778675303507617"
+        "7912433263322678299066754700900846302539495251514053411683682748724131 83907371138902009273079501577178357 94299620592620778513757326514806583"
+        "2364832233576319953423281834250926157476757923469410836491719850270031 40168336215150403961775120617487743 58873044203517932895625931929888817"
+    )
+}
+
+# Factors every semiprime of a size factor_runs times on each side; leaves all quelda times
+# in $todas_q and all PARI times in $todas_p, and the slowest per-semiprime medians in
+# $peor_q and $peor_p.
+factoriza_tamano() {
+    local digitos=$1 entrada n p q i tq tp mq mp
+    local -n lista=semiprimos_$digitos
+    todas_q=()
+    todas_p=()
+    peor_q=0
+    peor_p=0
+    for entrada in "${lista[@]}"; do
+        read -r n p q <<<"$entrada"
+        tq=()
+        tp=()
+        for ((i = 0; i < factor_runs; i++)); do
+            cronometra "$num" factor "$n"
+            exige "$p^1"$'\n'"$q^1" "quelda-num factor"
+            tq+=("$us")
+            cronometra pari "factorint($n)"
+            contiene "gp factorint" "$p" "$q"
+            tp+=("$us")
+        done
+        mq=$(mediana "${tq[@]}")
+        mp=$(mediana "${tp[@]}")
+        if ((mq > peor_q)); then peor_q=$mq; fi
+        if ((mp > peor_p)); then peor_p=$mp; fi
+        fila "  ${digitos} digits ${n:0:12}..." "$(segundos "$mq")" "$(segundos "$mp")" \
+            "$(cociente "$mq" "$mp")" "" ""
+        todas_q+=("${tq[@]}")
+        todas_p+=("${tp[@]}")
+    done
+}
+
+caso_factor_grande() {
+    local digitos
+    for digitos in 60 70; do
+        factoriza_tamano "$digitos"
+        contra_par "factor ${digitos} digits (median)" 0.5 PARI \
+            "$(mediana "${todas_q[@]}")" "$(mediana "${todas_p[@]}")"
+    done
+}
+
+caso_factor_pequeno() {
+    local digitos
+    for digitos in 40 50; do
+        factoriza_tamano "$digitos"
+        bajo_segundos "factor ${digitos} digits (slowest N)" 0.5 "$peor_q" "$peor_p"
+    done
+}
+
+# Two 64-bit primes whose product has 128 bits (gp: setrand(1), randomprime in
+# [sqrtint(2^127) + 1, 2^64 - 1] twice).
+caso_phi() {
+    local n=265443368349724926117162678715838249221
+    local fi=265443368349724926084348582054308904844 tq=() tp=() i
+    for ((i = 0; i < runs; i++)); do
+        cronometra "$num" phi "$n"
+        exige "$fi" "quelda-num phi"
+        tq+=("$us")
+        cronometra pari "eulerphi($n)"
+        exige "$fi" "gp eulerphi"
+        tp+=("$us")
+    done
+    bajo_segundos "phi 128-bit semiprime" 0.2 "$(mediana "${tq[@]}")" "$(mediana "${tp[@]}")"
+}
+
+caso_primo_aleatorio() {
+    local tq=() tp=() i
+    for ((i = 0; i < randprime_runs; i++)); do
+        cronometra "$num" randprime 2000
+        tq+=("$us")
+        cronometra pari "randomprime(2^2000)"
+        [[ $(<"$salida") =~ ^[0-9]+$ ]] || falla "gp randomprime printed '$(head -c 100 "$salida")'"
+        tp+=("$us")
+    done
+    # The last prime of each side is checked by the other program: quelda's by gp.
+    cronometra "$num" randprime 2000
+    local x
+    x=$(<"$salida")
+    [[ $(pari "print(isprime($x) && #binary($x) == 2000)" 2>/dev/null) == 1 ]] ||
+        falla "quelda-num randprime 2000 gave a number that is not a 2000-bit prime"
+    contra_par "randprime 2000 (${randprime_runs} runs)" 0.5 PARI \
+        "$(mediana "${tq[@]}")" "$(mediana "${tp[@]}")"
+}
+
+caso_cuenta_primos() {
+    local tq=() tp=() i
+    for ((i = 0; i < runs; i++)); do
+        cronometra "$num" primes 2147483647 --count
+        exige 105097565 "quelda-num primes --count"
+        tq+=("$us")
+        cronometra primesieve 2147483647 --count --quiet
+        exige 105097565 "primesieve --count"
+        tp+=("$us")
+    done
+    contra_par "primes 2^31-1 --count" 3 primesieve "$(mediana "${tq[@]}")" "$(mediana "${tp[@]}")"
+}
+
+# ListPrimes(2^31 - 1) into a vector, in the benchmark program: its own wall time (ms) and
+# the process's peak resident memory (MB), both reported by the benchmark as counters.
+caso_lista_primos() {
+    local tl=() memoria=0 i json ms mb cumple
+    for ((i = 0; i < 3; i++)); do
+        json=$("$bench" --benchmark_filter='^BM_ListPrimes/2147483647' --benchmark_format=json \
+            2>"$errores") || falla "bench_bignum failed: $(head -c 300 "$errores")"
+        ! grep -q '"error_occurred": true' <<<"$json" || falla "bench_bignum: wrong prime count"
+        ms=$(sed -n 's/^ *"real_time": \([0-9.eE+-]*\),*$/\1/p' <<<"$json" | head -1)
+        mb=$(sed -n 's/^ *"pico_MB": \([0-9.eE+-]*\),*$/\1/p' <<<"$json" | head -1)
+        [[ -n $ms && -n $mb ]] || falla "bench_bignum printed no time or memory"
+        tl+=("$(awk -v ms="$ms" 'BEGIN { printf "%d", ms * 1000 }')")
+        memoria=$(awk -v a="$memoria" -v b="$mb" 'BEGIN { print (b > a) ? b : a }')
+    done
+    local t
+    t=$(mediana "${tl[@]}")
+    awk -v us="$t" 'BEGIN { exit !(us < 2e6) }' && cumple=0 || cumple=1
+    veredicto "ListPrimes(2^31-1) into memory" "$(segundos "$t")" - - "< 2 s" "$cumple"
+    como_maximo "$memoria" 600 && cumple=0 || cumple=1
+    veredicto "ListPrimes(2^31-1) peak memory" "$(printf '%.0f MB' "$memoria")" - - \
+        "< 600 MB" "$cumple"
+}
+
+caso_potencia() {
+    local tq=() tp=() i nuestra
+    cronometra "$num" eval "3^1000000"
+    nuestra=$(<"$salida")
+    ((${#nuestra} == 477122)) || falla "quelda-num eval 3^1000000 printed ${#nuestra} characters"
+    cronometra pari "print(3^1000000)"
+    [[ $(<"$salida") == "$nuestra" ]] || falla "quelda-num and gp disagree on 3^1000000"
+    for ((i = 0; i < runs; i++)); do
+        destino=/dev/null cronometra "$num" eval "3^1000000"
+        tq+=("$us")
+        destino=/dev/null cronometra pari "print(3^1000000)"
+        tp+=("$us")
+    done
+    contra_par "eval 3^1000000 (printed)" 1.2 gp "$(mediana "${tq[@]}")" "$(mediana "${tp[@]}")"
+}
+
+echo "quelda-num: $num"
+echo "peers: $(gp --version-short 2>/dev/null || echo gp), $(primesieve --version | head -1)"
+echo "cores: $(nproc); runs: factor ${factor_runs} per semiprime, randprime ${randprime_runs}, others ${runs}"
+echo
+# Both sides start once before any timing, so that neither pays for a cold page cache.
+"$num" bits 1 >/dev/null
+pari "1" >/dev/null
+primesieve 100 --quiet >/dev/null
+
+fila case quelda peer ratio target result
+caso_factor_grande
+caso_factor_pequeno
+caso_phi
+caso_primo_aleatorio
+caso_cuenta_primos
+caso_lista_primos
+caso_potencia
+echo
+echo "${cumplidos} of ${casos} targets met"
