@@ -1,11 +1,3 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/Arranque.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow ventana;
-    ventana.setWindowTitle(QStringLiteral("Matemática Discreta"));
-    ventana.resize(1024, 700);
-    ventana.show();
-    return app.exec();
-}
+int main(int argc, char** argv) { return Main(argc, argv); }

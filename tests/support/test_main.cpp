@@ -15,6 +15,8 @@
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // Window tests never need a display (the build lists the tests by running them, too).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef QUELDA_PRUEBAS_GRAFICAS
     QApplication app(argc, argv);
 #else

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Renders the main window, the About window and every lesson window to PNG files.
+#   scripts/screenshots.sh FOLDER [BUILD_DIR]
+# Under Xvfb when it is installed (real fonts and window system), offscreen otherwise.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+destino=$(realpath -m "${1:?Uso: scripts/screenshots.sh CARPETA [BUILD]}")
+build=${2:-build}
+programa="$build/bin/quelda"
+[ -x "$programa" ] || { echo "No está $programa: ejecute scripts/bootstrap.sh" >&2; exit 1; }
+mkdir -p "$destino"
+# A private settings folder, so the pictures do not depend on (or change) the user's own.
+export XDG_CONFIG_HOME=$(mktemp -d)
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
+if command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1400x900x24" "$programa" --capturas "$destino"
+else
+  QT_QPA_PLATFORM=offscreen "$programa" --capturas "$destino"
+fi
+ls "$destino"

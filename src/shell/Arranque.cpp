@@ -1,0 +1,60 @@
+#include "shell/Arranque.h"
+
+#include <QDir>
+
+#include "core/Dialogos.h"
+#include "core/DoEvents.h"
+#include "platform/InstanciaUnica.h"
+#include "shell/AplicacionQuelda.h"
+#include "shell/BotonMarcha.h"
+#include "shell/Capturas.h"
+#include "shell/DialogosQt.h"
+#include "shell/FormPrincipal.h"
+#include "shell/ModGlobal.h"
+#include "shell/clsSesion.h"
+#include "shell/formAcercaDe.h"
+
+namespace {
+bool TieneEscudo() {
+    return ExisteFichero(Sesion().carpeta() + QStringLiteral("\\ClipArt\\escudo.avi"));
+}
+}  // namespace
+
+bool CompruebaCarpetaDeTrabajo() {
+    bool ok = TieneEscudo();
+    for (int intento = 1; intento <= 2 && !ok; ++intento) {
+        Sesion().setCarpeta(InputBox(QStringLiteral("¿Dónde se encuentran los ficheros del sistema Quelda?"),
+                                     QStringLiteral("Carpeta de trabajo")));
+        ok = TieneEscudo();
+    }
+    return ok;
+}
+
+int Main(int argc, char** argv) {
+    AplicacionQuelda app(argc, argv);
+    app.CargaTraducciones();
+    DialogosQt dialogos;
+    FijaDialogos(&dialogos);
+
+    InstanciaUnica instancia;
+    if (instancia.OtraEnEjecucion()) {
+        MsgBox(QStringLiteral("Ya hay abierta una sesión del sistema Quelda"), Icono::Informacion,
+               QStringLiteral("En ejecución"));
+        return 0;
+    }
+    if (!CompruebaCarpetaDeTrabajo()) return 0;
+    LeeOpcionIdioma(app.arguments().mid(1));
+    QDir::setCurrent(Sesion().carpeta());
+    CargaImagenesCompartidas();
+
+    FormPrincipal principal;
+    principal.MuestraAcercaDe();
+    DoEvents();
+    Sesion().ArrancaBigNum();
+    // "--capturas FOLDER" renders every window to PNG files and ends.
+    const qsizetype capturas = app.arguments().indexOf(QStringLiteral("--capturas"));
+    const int codigo = capturas > 0 ? HazCapturas(principal, app.arguments().value(capturas + 1))
+                                    : app.exec();
+    FijaDialogos(nullptr);
+    return codigo;
+}

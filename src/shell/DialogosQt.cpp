@@ -1,0 +1,54 @@
+#include "shell/DialogosQt.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon IconoQt(Icono icono) {
+    switch (icono) {
+        case Icono::Informacion: return QMessageBox::Information;
+        case Icono::Exclamacion: return QMessageBox::Warning;
+        case Icono::Critico: return QMessageBox::Critical;
+        case Icono::Pregunta: return QMessageBox::Question;
+        case Icono::Ninguno: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons BotonesQt(Botones botones) {
+    switch (botones) {
+        case Botones::AceptarCancelar: return QMessageBox::Ok | QMessageBox::Cancel;
+        case Botones::SiNo: return QMessageBox::Yes | QMessageBox::No;
+        case Botones::SiNoCancelar: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case Botones::Aceptar: break;
+    }
+    return QMessageBox::Ok;
+}
+
+}  // namespace
+
+Respuesta DialogosQt::MsgBox(const QString& texto, Botones botones, Icono icono,
+                             const QString& titulo) {
+    // The default title of a box without one is the program's name.
+    QMessageBox caja(IconoQt(icono), titulo.isEmpty() ? QStringLiteral("Quelda") : titulo, texto,
+                     BotonesQt(botones), QApplication::activeWindow());
+    switch (caja.exec()) {
+        case QMessageBox::Cancel: return Respuesta::Cancelar;
+        case QMessageBox::Yes: return Respuesta::Si;
+        case QMessageBox::No: return Respuesta::No;
+        default: return botones == Botones::AceptarCancelar || botones == Botones::Aceptar
+                            ? Respuesta::Aceptar
+                            : Respuesta::Cancelar;
+    }
+}
+
+std::optional<QString> DialogosQt::InputBox(const QString& pregunta, const QString& titulo,
+                                            const QString& defecto) {
+    bool aceptado = false;
+    const QString texto = QInputDialog::getText(QApplication::activeWindow(), titulo, pregunta,
+                                                QLineEdit::Normal, defecto, &aceptado);
+    if (!aceptado) return std::nullopt;
+    return texto;
+}

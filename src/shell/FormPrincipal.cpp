@@ -1,0 +1,398 @@
+#include "shell/FormPrincipal.h"
+
+#include <algorithm>
+#include <map>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "bignum/BigNum.h"
+#include "platform/Ajustes.h"
+#include "platform/Sistema.h"
+#include "shell/Lecciones.h"
+#include "shell/ModGlobal.h"
+#include "shell/VentanaLeccion.h"
+#include "shell/clsSesion.h"
+#include "shell/formAcercaDe.h"
+#include "widgets/Animacion.h"
+#include "widgets/Imagenes.h"
+#include "widgets/Rejilla.h"
+#include "widgets/Twips.h"
+
+namespace {
+
+std::map<QString, FormPrincipal::Fabrica>& Fabricas() {
+    static std::map<QString, FormPrincipal::Fabrica> fabricas;
+    return fabricas;
+}
+
+const QString kCalculadoras = QStringLiteral(
+    "gnome-calculator;kcalc;mate-calc;galculator;qalculate-gtk;xcalc");
+constexpr int kAnchoPanelInicial = 3450;  // twips
+constexpr int kAnchoSeparador = 75;       // twips
+constexpr int kMargen = 50;               // twips
+constexpr int kBordePanel = 60;           // twips: the narrowest panel, and the room kept right
+
+int Px(int twips) { return TwipsAPixeles(twips); }
+
+}  // namespace
+
+FormPrincipal::FormPrincipal(int intervaloTemporizadores, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("FormPrincipal"));
+    origenArrastre_ = kSinArrastre;
+    anchoPanel_ = Px(kAnchoPanelInicial);
+    Construye();
+    setWindowIcon(IconoPorNombre(QStringLiteral("QUELDA")));
+    setWindowTitle(Texto(QStringLiteral("Matemática Discreta")));
+    resize(1100, 760);
+
+    timerEscudo_.setInterval(intervaloTemporizadores);
+    connect(&timerEscudo_, &QTimer::timeout, this, &FormPrincipal::TicEscudo);
+    timerEscudo_.start();
+    timer_.setInterval(intervaloTemporizadores);
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &FormPrincipal::TicSplash);
+    timer_.start();
+}
+
+FormPrincipal::~FormPrincipal() {
+    // The frame's end is the library's end.
+    EndBigNum();
+}
+
+void FormPrincipal::RegistraLeccion(const QString& nombre, Fabrica fabrica) {
+    Fabricas()[nombre] = std::move(fabrica);
+}
+
+void FormPrincipal::Construye() {
+    ConstruyeBarra();
+    central_ = new QWidget(this);
+    central_->setObjectName(QStringLiteral("centro"));
+    central_->installEventFilter(this);
+    setCentralWidget(central_);
+
+    panelOpciones_ = new QFrame(central_);
+    panelOpciones_->setObjectName(QStringLiteral("PanelOpciones"));
+    panelOpciones_->setFrameShape(QFrame::StyledPanel);
+    panelOpciones_->setAutoFillBackground(true);
+    panelOpciones_->installEventFilter(this);
+
+    splitter_ = new QWidget(central_);
+    splitter_->setObjectName(QStringLiteral("splitter"));
+    splitter_->setCursor(Qt::SplitHCursor);
+    splitter_->setAutoFillBackground(true);
+    splitter_->installEventFilter(this);
+
+    mdi_ = new QMdiArea(central_);
+    mdi_->setObjectName(QStringLiteral("mdi"));
+    mdi_->setBackground(QColor(0x8a, 0x99, 0xab));
+
+    ConstruyeMenu();
+
+    ccrpAnimation_ = new Animacion(panelOpciones_);
+    ccrpAnimation_->setObjectName(QStringLiteral("ccrpAnimation"));
+    ccrpAnimation_->Open(QStringLiteral("ClipArt\\ESCUDO.AVI"));
+    ccrpAnimation_->resize(ccrpAnimation_->sizeHint());
+    ccrpAnimation_->setCursor(CursorPorNombre(QStringLiteral("MANO"), Qt::PointingHandCursor));
+    ccrpAnimation_->setMouseTracking(true);
+    ccrpAnimation_->installEventFilter(this);
+}
+
+void FormPrincipal::ConstruyeBarra() {
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar"));
+    toolbar_->setMovable(false);
+    toolbar_->setIconSize(QSize(24, 24));
+    addToolBar(toolbar_);
+
+    auto* calculadora = toolbar_->addAction(IconoPorNombre(QStringLiteral("CALCULADORA")), QString());
+    calculadora->setObjectName(QStringLiteral("Calculadora"));
+    calculadora->setToolTip(Texto(QStringLiteral("Calculadora")));
+    connect(calculadora, &QAction::triggered, this, &FormPrincipal::AbreCalculadora);
+    auto* hoja = toolbar_->addAction(IconoPorNombre(QStringLiteral("HOJACALCULO")), QString());
+    hoja->setObjectName(QStringLiteral("calc"));
+    hoja->setToolTip(Texto(QStringLiteral("Hoja de cálculo")));
+    connect(hoja, &QAction::triggered, this, &FormPrincipal::AbreHojaDeCalculo);
+
+    auto* relleno = new QWidget(toolbar_);
+    relleno->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar_->addWidget(relleno);
+
+    panelAutor_ = new QFrame(toolbar_);
+    panelAutor_->setObjectName(QStringLiteral("PanelAutor"));
+    panelAutor_->setToolTip(QStringLiteral("Sobre Quelda ..."));
+    panelAutor_->setCursor(CursorPorNombre(QStringLiteral("MANO"), Qt::PointingHandCursor));
+    auto* capaAutor = new QHBoxLayout(panelAutor_);
+    capaAutor->setContentsMargins(6, 0, 6, 0);
+    labelAutor_ = new QLabel(formAcercaDe::LineaAutor(), panelAutor_);
+    labelAutor_->setObjectName(QStringLiteral("LabelAutor"));
+    labelAutor_->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+    labelAutor_->installEventFilter(this);
+    capaAutor->addWidget(labelAutor_);
+    toolbar_->addWidget(panelAutor_);
+
+    imgAcercaDe_ = new QLabel(toolbar_);
+    imgAcercaDe_->setObjectName(QStringLiteral("ImgAcercaDe"));
+    imgAcercaDe_->setPixmap(ImagenPorNombre(QStringLiteral("BOTONREDONDO"), QSize(24, 24)));
+    imgAcercaDe_->setContentsMargins(0, 0, Px(100), 0);
+    toolbar_->addWidget(imgAcercaDe_);
+}
+
+void FormPrincipal::ConstruyeMenu() {
+    flexMenu_ = new Rejilla(panelOpciones_);
+    flexMenu_->setObjectName(QStringLiteral("FlexMenu"));
+    flexMenu_->setFixedRows(0);
+    flexMenu_->setFixedCols(0);
+    flexMenu_->setCols(1);
+    flexMenu_->setRows(int(FilasMenu().size()));
+    flexMenu_->setRowHeightMin(600);
+    flexMenu_->setShowGrid(false);
+    flexMenu_->setFocusPolicy(Qt::NoFocus);
+    flexMenu_->setScrollBars(Rejilla::Barras::Vertical);
+    flexMenu_->setBackColor(QColor(0xfb, 0xfc, 0xfe));
+    flexMenu_->setBackColorSel(QColor(0xfb, 0xfc, 0xfe));
+    flexMenu_->setForeColorSel(QColor(0x1b, 0x1b, 0x1b));
+    flexMenu_->viewport()->setCursor(CursorPorNombre(QStringLiteral("MANO"), Qt::PointingHandCursor));
+    flexMenu_->setRedraw(false);
+    for (int fila = 0; fila < int(FilasMenu().size()); ++fila) {
+        const FilaMenu& f = FilasMenu()[size_t(fila)];
+        flexMenu_->Select(fila, 0);
+        flexMenu_->setCellFontBold(fila, 0, false);
+        flexMenu_->setCellPictureAlignment(fila, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        flexMenu_->setCellPicture(fila, 0, ImagenPorNombre(f.icono, QSize(32, 32)));
+        flexMenu_->setCellAlignment(fila, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        flexMenu_->setTextMatrix(fila, 0, Texto(f.titulo));
+    }
+    flexMenu_->Select(0, 0);
+    flexMenu_->setRedraw(true);
+    connect(flexMenu_, &Rejilla::MouseCellChange, this, [this](int fila, int) { MenuSobre(fila); });
+    connect(flexMenu_, &Rejilla::Click, this, [this](int, int) { AbreLeccion(flexMenu_->MouseRow()); });
+}
+
+void FormPrincipal::MenuSobre(int fila) {
+    if (fila == filaResaltada_ || fila < 0) return;
+    flexMenu_->setToolTip(flexMenu_->TextMatrix(fila, 0));
+    flexMenu_->setCellFontBold(filaResaltada_, 0, false);
+    filaResaltada_ = fila;
+    flexMenu_->setCellFontBold(fila, 0, true);
+}
+
+VentanaLeccion* FormPrincipal::Leccion(const QString& nombre) const {
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (auto* v = qobject_cast<VentanaLeccion*>(sub->widget()); v && v->objectName() == nombre)
+            return v;
+    return nullptr;
+}
+
+void FormPrincipal::AbreLeccion(int fila) {
+    if (fila < 0 || fila >= int(FilasMenu().size())) return;
+    AbreVentana(FilasMenu()[size_t(fila)].ventana);
+}
+
+void FormPrincipal::AbreHojaDeCalculo() { AbreVentana(QStringLiteral("FormCalc")); }
+
+void FormPrincipal::AbreVentana(const QString& nombre) {
+    if (VentanaLeccion* abierta = Leccion(nombre)) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(abierta->parentWidget());
+        if (sub) {
+            sub->showNormal();
+            mdi_->setActiveSubWindow(sub);
+            sub->raise();
+        }
+        return;
+    }
+    const auto fabrica = Fabricas().find(nombre);
+    VentanaLeccion* ventana = fabrica != Fabricas().end() ? fabrica->second(nullptr)
+                                                          : CreaLeccionProvisional(nombre);
+    if (!ventana) return;
+    QMdiSubWindow* sub = mdi_->addSubWindow(ventana);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(ventana->windowIcon());
+    const QSize area = mdi_->viewport()->size();
+    sub->resize(std::max(480, area.width() * 9 / 10), std::max(360, area.height() * 9 / 10));
+    sub->show();
+    mdi_->setActiveSubWindow(sub);
+}
+
+void FormPrincipal::AbreCalculadora() {
+    const QString lista = LeeAjuste(QStringLiteral("Programa"), QStringLiteral("Calculadora"), kCalculadoras);
+    for (const QString& nombre : lista.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+        const QString programa = QStandardPaths::findExecutable(nombre.trimmed());
+        if (!programa.isEmpty()) {
+            IniciaPrograma(programa);
+            return;
+        }
+    }
+}
+
+formAcercaDe* FormPrincipal::MuestraAcercaDe() {
+    if (acercaDe_) {
+        acercaDe_->raise();
+        acercaDe_->activateWindow();
+        return acercaDe_;
+    }
+    acercaDe_ = new formAcercaDe(this);
+    connect(acercaDe_, &formAcercaDe::Descargada, this, [this] { timer_.stop(); });
+    acercaDe_->show();
+    acercaDe_->activateWindow();
+    return acercaDe_;
+}
+
+void FormPrincipal::TicSplash() {
+    if (acercaDe_) acercaDe_->close();
+    timer_.stop();
+}
+
+void FormPrincipal::TicEscudo() {
+    ccrpAnimation_->setVisible(true);
+    const int arriba = panelOpciones_->contentsRect().height() - ccrpAnimation_->height();
+    if (ccrpAnimation_->y() != arriba) ccrpAnimation_->move(ccrpAnimation_->x(), arriba);
+    const bool hayActiva = mdi_->currentSubWindow() != nullptr;
+    if (!hayActiva && !ccrpAnimation_->EnReproduccion()) ccrpAnimation_->Play();
+    if (hayActiva && ccrpAnimation_->EnReproduccion()) ccrpAnimation_->Stop();
+}
+
+bool FormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == ccrpAnimation_) {
+        EventoEscudo(evento);
+    } else if (objeto == splitter_) {
+        EventoSeparador(evento);
+    } else if (objeto == labelAutor_ && evento->type() == QEvent::MouseButtonRelease) {
+        MuestraAcercaDe();
+        return true;
+    } else if ((objeto == central_ || objeto == panelOpciones_) && evento->type() == QEvent::Resize) {
+        if (objeto == central_) Disponer(); else DisponerPanel();
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+void FormPrincipal::EventoEscudo(QEvent* evento) {
+    switch (evento->type()) {
+        case QEvent::MouseMove:
+            ccrpAnimation_->setToolTip(QStringLiteral("Ir a la página web del Departamento"));
+            break;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
+                ccrpAnimation_->setCursor(CursorPorNombre(
+                    ccrpAnimation_->EnReproduccion() ? QStringLiteral("STOP") : QStringLiteral("GO")));
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton) {
+                if (ccrpAnimation_->EnReproduccion())
+                    ccrpAnimation_->Stop();
+                else
+                    ccrpAnimation_->Play();
+                ccrpAnimation_->setCursor(CursorPorNombre(QStringLiteral("MANO"), Qt::PointingHandCursor));
+            } else if (const QString url = Sesion().DptoURL(); !url.isEmpty()) {
+                AbreConShell(url);
+            }
+            break;
+        case QEvent::Resize:
+            ccrpAnimation_->move(ccrpAnimation_->x(),
+                                 panelOpciones_->contentsRect().bottom() + 1 - ccrpAnimation_->height());
+            break;
+        default: break;
+    }
+}
+
+void FormPrincipal::EventoSeparador(QEvent* evento) {
+    const auto* raton = static_cast<QMouseEvent*>(evento);
+    switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+            if (origenArrastre_ != kSinArrastre) {
+                // Another button during a drag ends it as a release would.
+                TerminaArrastre(int(raton->position().x()));
+                break;
+            }
+            if (raton->button() == Qt::LeftButton) {
+                QPalette gris = splitter_->palette();
+                gris.setColor(QPalette::Window, QColor(128, 128, 128));
+                splitter_->setPalette(gris);
+                origenArrastre_ = int(raton->position().x());
+            }
+            break;
+        case QEvent::MouseMove:
+            if (origenArrastre_ != kSinArrastre) {
+                const int x = int(raton->position().x());
+                if (x != origenArrastre_) {
+                    // The panel follows the pointer while it drags.
+                    anchoPanel_ = std::max(0, anchoPanel_ + x - origenArrastre_);
+                    Disponer();
+                }
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (origenArrastre_ != kSinArrastre) TerminaArrastre(int(raton->position().x()));
+            break;
+        default: break;
+    }
+}
+
+void FormPrincipal::TerminaArrastre(int x) {
+    const int izquierda = splitter_->x() + (x - origenArrastre_);
+    origenArrastre_ = kSinArrastre;
+    splitter_->setPalette(QPalette());
+    const int ancho = central_->width();
+    const int borde = Px(kBordePanel);
+    if (izquierda > borde && izquierda < ancho - borde)
+        anchoPanel_ = izquierda - panelOpciones_->x();
+    else if (izquierda < borde)
+        anchoPanel_ = borde;
+    else
+        anchoPanel_ = ancho - borde;
+    Disponer();
+}
+
+int FormPrincipal::AnchoPanelTwips() const { return PixelesATwips(panelOpciones_->width()); }
+
+void FormPrincipal::resizeEvent(QResizeEvent* evento) {
+    QMainWindow::resizeEvent(evento);
+    if (!isMinimized()) Disponer();
+}
+
+void FormPrincipal::Disponer() {
+    const int alto = std::max(0, central_->height() - Px(20));
+    const int ancho = central_->width();
+    anchoPanel_ = std::clamp(anchoPanel_, 0, std::max(0, ancho - Px(kAnchoSeparador)));
+    panelOpciones_->setGeometry(0, 0, anchoPanel_, alto);
+    splitter_->setGeometry(anchoPanel_, 0, Px(kAnchoSeparador), alto);
+    const int izquierdaMdi = anchoPanel_ + Px(kAnchoSeparador);
+    mdi_->setGeometry(izquierdaMdi, 0, std::max(0, ancho - izquierdaMdi), central_->height());
+    DisponerPanel();
+}
+
+void FormPrincipal::DisponerPanel() {
+    const QRect dentro = panelOpciones_->contentsRect();
+    const QSize escudo = ccrpAnimation_->sizeHint().isValid() ? ccrpAnimation_->sizeHint() : QSize(0, 0);
+    ccrpAnimation_->setGeometry(dentro.left() + (dentro.width() - escudo.width()) / 2,
+                                dentro.bottom() + 1 - escudo.height(), escudo.width(), escudo.height());
+    const int m = Px(kMargen);
+    const int anchoMenu = std::max(0, dentro.width() - 2 * m);
+    flexMenu_->setGeometry(dentro.left() + m, dentro.top() + m, anchoMenu,
+                           std::max(0, dentro.height() - 2 * m - escudo.height()));
+    flexMenu_->setColWidth(0, PixelesATwips(flexMenu_->viewport()->width()));
+}
+
+void FormPrincipal::closeEvent(QCloseEvent* evento) {
+    if (acercaDe_) acercaDe_->close();
+    mdi_->closeAllSubWindows();
+    if (!mdi_->subWindowList().isEmpty()) {
+        // A lesson still unwinding a computation closes by itself; try again shortly.
+        evento->ignore();
+        QTimer::singleShot(100, this, &QWidget::close);
+        return;
+    }
+    QMainWindow::closeEvent(evento);
+}

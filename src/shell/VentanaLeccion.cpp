@@ -1,0 +1,210 @@
+#include "shell/VentanaLeccion.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "platform/Rutas.h"
+#include "platform/Sistema.h"
+#include "shell/clsSesion.h"
+#include "widgets/Animacion.h"
+#include "widgets/Imagenes.h"
+#include "widgets/Twips.h"
+
+namespace {
+
+QVBoxLayout* DisposicionConMargen(QWidget* w, int twips) {
+    auto* capa = new QVBoxLayout(w);
+    const int m = TwipsAPixeles(twips);
+    capa->setContentsMargins(m, m, m, m);
+    capa->setSpacing(0);
+    return capa;
+}
+
+QString PaginaAusente(const QString& ruta) {
+    return QStringLiteral(
+               "<html><body style=\"font-family: 'Liberation Sans', sans-serif;\">"
+               "<h2 style=\"color:#1f4e79;\">Página no disponible</h2>"
+               "<p>No se encuentra la página de ayuda</p><p><code>%1</code></p>"
+               "<p>Compruebe la carpeta de trabajo de Quelda.</p></body></html>")
+        .arg(ruta.toHtmlEscaped());
+}
+
+}  // namespace
+
+VentanaLeccion::VentanaLeccion(const DescripcionLeccion& descripcion, QWidget* parent)
+    : QWidget(parent), descripcion_(descripcion) {
+    setObjectName(descripcion_.nombre);
+    setWindowTitle(descripcion_.titulo);
+    setWindowIcon(IconoPorNombre(descripcion_.icono));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    switch (descripcion_.disposicion) {
+        case DescripcionLeccion::Disposicion::Pestanas: ConstruyePestanas(); break;
+        case DescripcionLeccion::Disposicion::Dialogo: ConstruyeDialogo(); break;
+        case DescripcionLeccion::Disposicion::Unica: ConstruyeUnica(); break;
+    }
+    // The window sees the F1 key before its controls do.
+    if (descripcion_.ayudaF1) qApp->installEventFilter(this);
+}
+
+VentanaLeccion::~VentanaLeccion() = default;
+
+QString VentanaLeccion::URL() const {
+    return Sesion().carpeta() + QStringLiteral("/") + descripcion_.pagina;
+}
+
+void VentanaLeccion::ConstruyePestanas() {
+    auto* capa = DisposicionConMargen(this, 50);
+    tsTema = new QTabBar(this);
+    tsTema->setObjectName(QStringLiteral("tsTema"));
+    tsTema->setDrawBase(false);
+    tsTema->setExpanding(false);
+    fichas_ = new QStackedWidget(this);
+    fichas_->setObjectName(QStringLiteral("fichas"));
+    fichas_->setFrameShape(QFrame::StyledPanel);
+    for (qsizetype i = 0; i < descripcion_.pestanas.size(); ++i) {
+        const int indice = tsTema->addTab(descripcion_.pestanas[i]);
+        tsTema->setTabData(indice, descripcion_.claves.value(i));
+        auto* ficha = new QFrame(fichas_);
+        ficha->setObjectName(QStringLiteral("PanelFicha(%1)").arg(i + 1));
+        ficha->setFrameShape(QFrame::NoFrame);
+        fichas_->addWidget(ficha);
+        panelesFicha_.push_back(ficha);
+    }
+    capa->addWidget(tsTema);
+    capa->addWidget(fichas_, 1);
+    connect(tsTema, &QTabBar::currentChanged, this,
+            [this](int i) { fichas_->setCurrentIndex(i); });
+
+    // The introduction view lives in the first frame (the spreadsheet's help in its second).
+    const int fichaIntro = descripcion_.nombre == QStringLiteral("FormCalc") ? 2 : 1;
+    if (QFrame* ficha = PanelFicha(fichaIntro)) {
+        auto* capaFicha = DisposicionConMargen(ficha, 50);
+        wbIntro = new QTextBrowser(ficha);
+        wbIntro->setObjectName(QStringLiteral("wbIntro"));
+        wbIntro->setOpenExternalLinks(true);
+        capaFicha->addWidget(wbIntro);
+        CargaIntroduccion();
+    }
+    MuestraFicha(1);
+}
+
+void VentanaLeccion::ConstruyeDialogo() {
+    auto* capa = DisposicionConMargen(this, 50);
+    dialogo_ = new QTabWidget(this);
+    dialogo_->setObjectName(descripcion_.dialogo);
+    for (const QString& pagina : descripcion_.pestanas) {
+        auto* hoja = new QWidget(dialogo_);
+        hoja->setObjectName(pagina);
+        dialogo_->addTab(hoja, pagina);
+    }
+    capa->addWidget(dialogo_);
+}
+
+void VentanaLeccion::ConstruyeUnica() {
+    auto* capa = DisposicionConMargen(this, 50);
+    paginaUnica_ = new QWidget(this);
+    paginaUnica_->setObjectName(QStringLiteral("pagina"));
+    capa->addWidget(paginaUnica_);
+}
+
+void VentanaLeccion::CargaIntroduccion() {
+    if (!wbIntro) return;
+    const QString ruta = ResuelveRuta(URL());
+    if (QFile::exists(ruta))
+        wbIntro->setSource(QUrl::fromLocalFile(ruta));
+    else
+        wbIntro->setHtml(PaginaAusente(URL()));
+}
+
+QFrame* VentanaLeccion::PanelFicha(int i) const {
+    if (i < 1 || i > panelesFicha_.size()) return nullptr;
+    return panelesFicha_[i - 1];
+}
+
+int VentanaLeccion::FichaActual() const { return tsTema ? tsTema->currentIndex() + 1 : 0; }
+
+void VentanaLeccion::MuestraFicha(int i) {
+    if (!tsTema || i < 1 || i > tsTema->count()) return;
+    tsTema->setCurrentIndex(i - 1);
+    fichas_->setCurrentIndex(i - 1);
+}
+
+bool VentanaLeccion::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyRelease &&
+        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if (w && (w == this || isAncestorOf(w)) && w->window() == window()) {
+            const QString url = URL();
+            if (!url.isEmpty()) AbreConShell(ResuelveRuta(url));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void VentanaLeccion::closeEvent(QCloseEvent* evento) {
+    Parar = true;
+    if (computos_ > 0) {
+        // A loop of this window is still on the stack: it ends at its next check, and then
+        // the window closes.
+        cerrarAlTerminar_ = true;
+        evento->ignore();
+        return;
+    }
+    emit Cerrada();
+    QWidget::closeEvent(evento);
+}
+
+VentanaLeccion::Computo::Computo(VentanaLeccion* ventana) : ventana_(ventana) {
+    ++ventana_->computos_;
+}
+
+VentanaLeccion::Computo::~Computo() {
+    if (!ventana_) return;
+    if (--ventana_->computos_ == 0 && ventana_->cerrarAlTerminar_) {
+        ventana_->cerrarAlTerminar_ = false;
+        QPointer<VentanaLeccion> v = ventana_;
+        QTimer::singleShot(0, v, [v] {
+            if (!v) return;
+            // The frame's child window (if any) is what the user closed.
+            QWidget* marco = v->parentWidget() ? v->parentWidget() : v.data();
+            marco->close();
+        });
+    }
+}
+
+void VentanaLeccion::ReproduceVeredicto(Animacion* reproductor, bool acierto) {
+    if (!reproductor) return;
+    reproductor->Open(acierto ? Sesion().AVIEureka() : Sesion().AVIError());
+    reproductor->Play(false);
+}
+
+VentanaLeccion* CreaLeccionProvisional(const QString& nombre, QWidget* parent) {
+    const DescripcionLeccion* d = DescripcionLeccionDe(nombre);
+    if (!d) return nullptr;
+    DescripcionLeccion provisional = *d;
+    // Until the lesson's own window exists: its introduction only.
+    if (provisional.disposicion == DescripcionLeccion::Disposicion::Pestanas) {
+        provisional.pestanas = {QStringLiteral("Introducción")};
+        provisional.claves = {QStringLiteral("intro")};
+        if (nombre == QStringLiteral("FormCalc")) {
+            provisional.pestanas = {QStringLiteral("Hoja de cálculo"), QStringLiteral("Ayuda")};
+            provisional.claves = {QStringLiteral("minical"), QStringLiteral("ayuda")};
+        }
+    } else {
+        provisional.disposicion = DescripcionLeccion::Disposicion::Pestanas;
+        provisional.pestanas = {QStringLiteral("Introducción")};
+        provisional.claves = {QStringLiteral("intro")};
+    }
+    return new VentanaLeccion(provisional, parent);
+}

@@ -1,0 +1,85 @@
+#pragma once
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+
+#include "shell/Lecciones.h"
+
+class Animacion;
+class QFrame;
+class QStackedWidget;
+class QTabBar;
+class QTabWidget;
+class QTextBrowser;
+
+// What every lesson window shares: its caption and icon, the help page address `URL`, the page
+// layout (a tab strip over stacked page frames with the introduction view in the first, or a
+// tabbed dialog, or one page), F1 help where the lesson has it, the stop request of its long
+// computations, and a safe close while one of them runs.
+class VentanaLeccion : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit VentanaLeccion(const DescripcionLeccion& descripcion, QWidget* parent = nullptr);
+    ~VentanaLeccion() override;
+
+    const DescripcionLeccion& Descripcion() const { return descripcion_; }
+    // The working folder followed by the lesson's help page, computed on every read.
+    QString URL() const;
+
+    // Set by the stop buttons and by closing; long computations check it after every DoEvents.
+    bool Parar = false;
+
+    // Frames of the tab-strip layout, counted from 1 (nullptr outside).
+    QFrame* PanelFicha(int i) const;
+    int FichaActual() const;
+    void MuestraFicha(int i);  // selects tab i and brings its frame forward
+
+    // Marks a running computation: while any is alive, closing the window only asks it to stop
+    // and the window closes when the last one ends.
+    class Computo {
+    public:
+        explicit Computo(VentanaLeccion* ventana);
+        ~Computo();
+        Computo(const Computo&) = delete;
+        Computo& operator=(const Computo&) = delete;
+
+    private:
+        QPointer<VentanaLeccion> ventana_;
+    };
+    bool Calculando() const { return computos_ > 0; }
+
+    // Plays the success or failure clip of the session in a player.
+    static void ReproduceVeredicto(Animacion* reproductor, bool acierto);
+
+signals:
+    void Cerrada();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+    // The layout's pieces; which exist depends on the layout.
+    QTabBar* tsTema = nullptr;
+    QStackedWidget* fichas_ = nullptr;
+    QVector<QFrame*> panelesFicha_;
+    QTextBrowser* wbIntro = nullptr;
+    QTabWidget* dialogo_ = nullptr;
+    QWidget* paginaUnica_ = nullptr;
+
+    // Loads URL into the introduction view (or its own short page when the file is missing).
+    void CargaIntroduccion();
+
+private:
+    void ConstruyePestanas();
+    void ConstruyeDialogo();
+    void ConstruyeUnica();
+
+    DescripcionLeccion descripcion_;
+    int computos_ = 0;
+    bool cerrarAlTerminar_ = false;
+};
+
+// The window of a lesson whose pages are not built yet: its caption, its icon and its
+// introduction page.
+VentanaLeccion* CreaLeccionProvisional(const QString& nombre, QWidget* parent = nullptr);
