@@ -27,12 +27,24 @@ QString FicheroRegistro() {
 
 }  // namespace
 
+namespace {
+std::function<bool(const QString&, const QStringList&)>& AbridorPrueba() {
+    static std::function<bool(const QString&, const QStringList&)> abridor;
+    return abridor;
+}
+}  // namespace
+
+void FijaAbridorPrueba(std::function<bool(const QString&, const QStringList&)> abridor) {
+    AbridorPrueba() = std::move(abridor);
+}
+
 bool AbreConShell(const QString& rutaODireccion) {
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {rutaODireccion});
+    return IniciaPrograma(QStringLiteral("xdg-open"), {rutaODireccion});
 }
 
 bool IniciaPrograma(const QString& programa, const QStringList& argumentos) {
     if (programa.isEmpty()) return false;
+    if (AbridorPrueba()) return AbridorPrueba()(programa, argumentos);
     return QProcess::startDetached(programa, argumentos);
 }
 

@@ -52,6 +52,7 @@ public:
     int FilaResaltada() const { return filaResaltada_; }
     VentanaLeccion* Leccion(const QString& nombre) const;
     int AnchoPanelTwips() const;
+    void TicEscudoParaPrueba() { TicEscudo(); }
 
 protected:
     void closeEvent(QCloseEvent* evento) override;

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include "support/ImpresionQt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "core/Dialogos.h"
+#include "core/DoEvents.h"
+#include "platform/Sistema.h"
+#include "shell/Arranque.h"
+#include "shell/BotonMarcha.h"
+#include "shell/FormPrincipal.h"
+#include "shell/VentanaLeccion.h"
+#include "shell/clsSesion.h"
+#include "shell/formAcercaDe.h"
+#include "widgets/Animacion.h"
+#include "widgets/EscritorAvi.h"
+#include "widgets/Rejilla.h"
+#include "widgets/Twips.h"
+
+namespace {
+
+// A working folder of the test's own, with the shield clip (any bytes will do for the test
+// of its presence) and a help page.
+class CarpetaDePrueba : public testing::Test {
+protected:
+    void SetUp() override {
+        QSettings(QStringLiteral("Quelda"), QStringLiteral("Quelda")).clear();
+        QDir(carpeta.path()).mkpath(QStringLiteral("ClipArt"));
+        QDir(carpeta.path()).mkpath(QStringLiteral("Doc"));
+        QVector<QImage> fotogramas;
+        for (QRgb color : {qRgb(200, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 200)})
+            fotogramas.push_back(QImage(8, 8, QImage::Format_RGB32)), fotogramas.back().fill(color);
+        ASSERT_TRUE(EscritorAvi::Escribe(QDir(carpeta.path()).filePath(QStringLiteral("ClipArt/escudo.avi")),
+                                         fotogramas, 40000, FormatoAvi::Paleta8));
+        Escribe(QStringLiteral("Doc/Primos.html"), "<html><body><h1>Primos</h1></body></html>");
+        Escribe(QStringLiteral("Doc/Fibonacci.html"), "<html><body><h1>Fibonacci</h1></body></html>");
+        FijaAbridorPrueba([this](const QString& programa, const QStringList& argumentos) {
+            abiertos << (programa + u' ' + argumentos.join(u' ')).trimmed();
+            return true;
+        });
+    }
+    void TearDown() override {
+        FijaAbridorPrueba({});
+        Sesion().setCarpeta(QString());
+        QSettings(QStringLiteral("Quelda"), QStringLiteral("Quelda")).clear();
+    }
+    void Escribe(const QString& relativo, const QByteArray& bytes) {
+        QFile f(QDir(carpeta.path()).filePath(relativo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QTemporaryDir carpeta;
+    QTemporaryDir otra;
+    GrabadorDialogos dialogos;
+    QStringList abiertos;
+};
+
+TEST_F(CarpetaDePrueba, SinPreguntaCuandoLaCarpetaTieneElEscudo) {
+    Sesion().setCarpeta(carpeta.path());
+    EXPECT_TRUE(CompruebaCarpetaDeTrabajo());
+    EXPECT_TRUE(dialogos.preguntas.empty());
+}
+
+TEST_F(CarpetaDePrueba, DosPreguntasYFinSilenciosoSiNuncaAparece) {
+    Sesion().setCarpeta(otra.path());
+    dialogos.respuestasTexto = {QStringLiteral("/no/existe"), QStringLiteral("/tampoco")};
+    EXPECT_FALSE(CompruebaCarpetaDeTrabajo());
+    ASSERT_EQ(dialogos.preguntas.size(), 2u);
+    EXPECT_EQ(dialogos.preguntas[0].pregunta, QStringLiteral("¿Dónde se encuentran los ficheros del sistema Quelda?"));
+    EXPECT_EQ(dialogos.preguntas[0].titulo, QStringLiteral("Carpeta de trabajo"));
+    EXPECT_TRUE(dialogos.mensajes.empty());
+    // The wrong answer is stored, so the next start asks again.
+    EXPECT_EQ(QSettings(QStringLiteral("Quelda"), QStringLiteral("Quelda")).value(QStringLiteral("Programa/Carpeta")),
+              QStringLiteral("/tampoco"));
+}
+
+TEST_F(CarpetaDePrueba, LaSegundaRespuestaConSeparadorFinalSirve) {
+    Sesion().setCarpeta(otra.path());
+    dialogos.respuestasTexto = {QStringLiteral("/no/existe"), carpeta.path() + QStringLiteral("/")};
+    EXPECT_TRUE(CompruebaCarpetaDeTrabajo());
+    EXPECT_EQ(dialogos.preguntas.size(), 2u);
+    EXPECT_EQ(Sesion().carpeta(), carpeta.path() + QStringLiteral("/"));
+}
+
+class Principal : public CarpetaDePrueba {
+protected:
+    void SetUp() override {
+        CarpetaDePrueba::SetUp();
+        Sesion().setCarpeta(carpeta.path());
+        anterior = QDir::currentPath();
+        QDir::setCurrent(carpeta.path());
+        principal = std::make_unique<FormPrincipal>(50);
+        principal->resize(1000, 700);
+        principal->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+    }
+    void TearDown() override {
+        principal.reset();
+        QDir::setCurrent(anterior);
+        CarpetaDePrueba::TearDown();
+    }
+    QString anterior;
+    int Ventanas() const { return int(principal->Documentos()->subWindowList().size()); }
+    std::unique_ptr<FormPrincipal> principal;
+};
+
+TEST_F(Principal, UnaVentanaPorLeccionTraidaAlFrente) {
+    principal->AbreLeccion(2);
+    principal->AbreLeccion(0);
+    EXPECT_EQ(Ventanas(), 2);
+    principal->AbreLeccion(2);
+    EXPECT_EQ(Ventanas(), 2);
+    QMdiSubWindow* activa = principal->Documentos()->activeSubWindow();
+    ASSERT_NE(activa, nullptr);
+    EXPECT_EQ(activa->widget()->objectName(), QStringLiteral("FormPrimos"));
+    EXPECT_EQ(activa->widget()->windowTitle(), QStringLiteral("Primos"));
+}
+
+TEST_F(Principal, FilasFueraDelMenuNoAbrenNada) {
+    principal->AbreLeccion(-1);
+    principal->AbreLeccion(9);
+    Rejilla* menu = principal->FlexMenu();
+    // Well below the last row of the menu.
+    QTest::mouseMove(menu->viewport(), QPoint(20, menu->viewport()->height() - 3));
+    QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, QPoint(20, menu->viewport()->height() - 3));
+    EXPECT_EQ(Ventanas(), 0);
+}
+
+TEST_F(Principal, ElMenuResaltaLaFilaBajoElPunteroYLaAbre) {
+    Rejilla* menu = principal->FlexMenu();
+    const QPoint fila3(30, menu->rowViewportPosition(3) + 5);
+    QTest::mouseMove(menu->viewport(), fila3 + QPoint(1, 0));
+    QTest::mouseMove(menu->viewport(), fila3);
+    EXPECT_EQ(principal->FilaResaltada(), 3);
+    EXPECT_TRUE(menu->CellFontBold(3, 0));
+    EXPECT_FALSE(menu->CellFontBold(0, 0));
+    EXPECT_EQ(menu->toolTip(), QStringLiteral("Unidades"));
+    QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, fila3);
+    ASSERT_EQ(Ventanas(), 1);
+    EXPECT_EQ(principal->Documentos()->subWindowList()[0]->widget()->objectName(), QStringLiteral("FormUnidades"));
+}
+
+TEST_F(Principal, ElSeparadorRespetaSusLimites) {
+    QWidget* separador = principal->Separador();
+    const int anchoMarco = PixelesATwips(principal->centralWidget()->width());
+    QTest::mousePress(separador, Qt::LeftButton, {}, QPoint(2, 100));
+    QTest::mouseMove(separador, QPoint(-5000, 100));
+    QTest::mouseRelease(separador, Qt::LeftButton, {}, QPoint(-5000, 100));
+    EXPECT_NEAR(principal->AnchoPanelTwips(), 60, 15);
+
+    QTest::mousePress(separador, Qt::LeftButton, {}, QPoint(2, 100));
+    QTest::mouseMove(separador, QPoint(5000, 100));
+    QTest::mouseRelease(separador, Qt::LeftButton, {}, QPoint(5000, 100));
+    EXPECT_NEAR(principal->AnchoPanelTwips(), anchoMarco - 60, 15);
+
+    QTest::mousePress(separador, Qt::LeftButton, {}, QPoint(2, 100));
+    QTest::mouseRelease(separador, Qt::LeftButton, {}, QPoint(-200, 100));
+    EXPECT_NEAR(principal->AnchoPanelTwips(), anchoMarco - 60 - PixelesATwips(202), 30);
+}
+
+TEST_F(Principal, ElEscudoSeParaConUnaLeccionActivaYVuelveSinNinguna) {
+    ASSERT_EQ(principal->Escudo()->Fotogramas(), 3);
+    principal->TicEscudoParaPrueba();
+    EXPECT_TRUE(principal->Escudo()->EnReproduccion());
+    principal->AbreLeccion(2);
+    QTest::qWait(120);
+    EXPECT_FALSE(principal->Escudo()->EnReproduccion());
+    principal->Documentos()->closeAllSubWindows();
+    QTest::qWait(120);
+    EXPECT_TRUE(principal->Escudo()->EnReproduccion());
+}
+
+TEST_F(Principal, ElAcercaDeEscondeLaPrincipalYAlCerrarseApagaElTemporizador) {
+    QPointer<formAcercaDe> acerca = principal->MuestraAcercaDe();
+    EXPECT_FALSE(principal->isVisible());
+    EXPECT_EQ(acerca->windowTitle(), QStringLiteral("Acerca de Quelda"));
+    auto* aceptar = acerca->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    ASSERT_NE(aceptar, nullptr);
+    QTest::mouseClick(aceptar, Qt::LeftButton);
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_FALSE(principal->Timer()->isActive());
+}
+
+TEST_F(Principal, ElTemporizadorCierraElAcercaDe) {
+    principal->Timer()->start();
+    QPointer<formAcercaDe> acerca = principal->MuestraAcercaDe();
+    QTest::qWait(200);
+    EXPECT_TRUE(acerca.isNull() || !acerca->isVisible());
+    EXPECT_TRUE(principal->isVisible());
+}
+
+TEST_F(Principal, SinInformacionDelSistemaLoDice) {
+    qputenv("QUELDA_REGISTRO", QDir(carpeta.path()).filePath(QStringLiteral("registro.ini")).toLocal8Bit());
+    QPointer<formAcercaDe> acerca = principal->MuestraAcercaDe();
+    acerca->StartSysInfo();
+    ASSERT_EQ(dialogos.mensajes.size(), 1u);
+    EXPECT_EQ(dialogos.mensajes[0].texto, QStringLiteral("System Information Is Unavailable At This Time"));
+    EXPECT_EQ(dialogos.mensajes[0].icono, Icono::Ninguno);
+
+    Escribe(QStringLiteral("registro.ini"),
+            "[SOFTWARE\\Microsoft\\Shared Tools Location]\r\nMSINFO=" + otra.path().toLocal8Bit() + "\r\n");
+    acerca->StartSysInfo();
+    EXPECT_EQ(dialogos.mensajes.size(), 2u);
+
+    Escribe(QStringLiteral("registro.ini"), "[SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\r\nPATH=/usr/bin/hardinfo\r\n");
+    acerca->StartSysInfo();
+    EXPECT_EQ(dialogos.mensajes.size(), 2u);
+    EXPECT_EQ(abiertos.back(), QStringLiteral("/usr/bin/hardinfo"));
+    qunsetenv("QUELDA_REGISTRO");
+    acerca->close();
+}
+
+TEST_F(CarpetaDePrueba, LaLeccionMuestraSuIntroduccionYCambiaDeFicha) {
+    Sesion().setCarpeta(carpeta.path());
+    std::unique_ptr<VentanaLeccion> v(CreaLeccionProvisional(QStringLiteral("FormPrimos")));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->URL(), carpeta.path() + QStringLiteral("/Doc/Primos.html"));
+    auto* intro = v->findChild<QTextBrowser*>(QStringLiteral("wbIntro"));
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(intro->toPlainText().contains(QStringLiteral("Primos")));
+    EXPECT_NE(v->findChild<QFrame*>(QStringLiteral("PanelFicha(1)")), nullptr);
+
+    std::unique_ptr<VentanaLeccion> tcr(CreaLeccionProvisional(QStringLiteral("FormTCR")));
+    auto* sinPagina = tcr->findChild<QTextBrowser*>(QStringLiteral("wbIntro"));
+    ASSERT_NE(sinPagina, nullptr);
+    EXPECT_TRUE(sinPagina->toPlainText().contains(QStringLiteral("No se encuentra la página de ayuda")));
+}
+
+TEST_F(CarpetaDePrueba, F1SoloDondeLaLeccionTieneAyuda) {
+    Sesion().setCarpeta(carpeta.path());
+    std::unique_ptr<VentanaLeccion> fibonacci(CreaLeccionProvisional(QStringLiteral("FormFibonacci")));
+    std::unique_ptr<VentanaLeccion> primos(CreaLeccionProvisional(QStringLiteral("FormPrimos")));
+    fibonacci->show();
+    primos->show();
+    QTest::keyClick(primos->findChild<QTextBrowser*>(QStringLiteral("wbIntro")), Qt::Key_F1);
+    EXPECT_TRUE(abiertos.isEmpty());
+    QTest::keyClick(fibonacci->findChild<QTextBrowser*>(QStringLiteral("wbIntro")), Qt::Key_F1);
+    ASSERT_EQ(abiertos.size(), 1);
+    EXPECT_TRUE(abiertos[0].endsWith(QStringLiteral("/Doc/Fibonacci.html")));
+}
+
+TEST_F(CarpetaDePrueba, UnSegundoClicDetieneElCalculo) {
+    QPushButton boton;
+    BotonMarcha marcha(&boton, QStringLiteral("Calcular"));
+    bool parar = false;
+    int pasos = 0;
+    QObject::connect(&boton, &QPushButton::clicked, [&] {
+        parar = false;
+        if (marcha.EnMarcha()) {
+            parar = true;
+            marcha.MuestraInicio();
+            return;
+        }
+        marcha.MuestraParada();
+        while (!parar && pasos < 1000000) {
+            ++pasos;
+            if (pasos == 50) QMetaObject::invokeMethod(&boton, &QPushButton::click, Qt::QueuedConnection);
+            QCoreApplication::processEvents();
+        }
+        marcha.MuestraInicio();
+    });
+    boton.click();
+    EXPECT_LT(pasos, 1000000);
+    EXPECT_EQ(boton.toolTip(), QStringLiteral("Calcular"));
+    EXPECT_EQ(boton.icon().pixmap(24).toImage(), PicSiguiente().toImage());
+}
+
+TEST_F(CarpetaDePrueba, CerrarDuranteUnCalculoEsperaASuFin) {
+    Sesion().setCarpeta(carpeta.path());
+    QPointer<VentanaLeccion> v = CreaLeccionProvisional(QStringLiteral("FormPrimos"));
+    v->setAttribute(Qt::WA_DeleteOnClose);
+    v->show();
+    {
+        VentanaLeccion::Computo computo(v);
+        EXPECT_FALSE(v->close());
+        EXPECT_TRUE(v->Parar);
+        EXPECT_TRUE(v->isVisible());
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(v.isNull());
+}
+
+}  // namespace
