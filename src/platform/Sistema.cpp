@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,6 +23,11 @@ QString FicheroRegistro() {
         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     for (qsizetype i = 1; i < carpetas.size(); ++i)
         if (QFileInfo::exists(carpetas[i] + relativo)) return carpetas[i] + relativo;
+    // An installation under its own prefix keeps it in <prefix>/etc/xdg.
+    if (QCoreApplication::instance()) {
+        const QString propio = QCoreApplication::applicationDirPath() + QStringLiteral("/../etc/xdg") + relativo;
+        if (QFileInfo::exists(propio)) return propio;
+    }
     return QStringLiteral("/etc/xdg") + relativo;
 }
 

@@ -86,7 +86,8 @@ void VentanaLeccion::ConstruyePestanas() {
             [this](int i) { fichas_->setCurrentIndex(i); });
 
     // The introduction view lives in the first frame (the spreadsheet's help in its second).
-    const int fichaIntro = descripcion_.nombre == QStringLiteral("FormCalc") ? 2 : 1;
+    const bool hojaCompleta = descripcion_.nombre == QStringLiteral("FormCalc") && panelesFicha_.size() >= 2;
+    const int fichaIntro = hojaCompleta ? 2 : 1;
     if (QFrame* ficha = PanelFicha(fichaIntro)) {
         auto* capaFicha = DisposicionConMargen(ficha, 50);
         wbIntro = new QTextBrowser(ficha);
@@ -124,6 +125,19 @@ void VentanaLeccion::CargaIntroduccion() {
         wbIntro->setSource(QUrl::fromLocalFile(ruta));
     else
         wbIntro->setHtml(PaginaAusente(URL()));
+}
+
+void VentanaLeccion::MuevePanelAPagina(QWidget* panel, int pagina) {
+    if (!dialogo_ || !panel || pagina < 0 || pagina >= dialogo_->count()) return;
+    QWidget* hoja = dialogo_->widget(pagina);
+    if (panel->parentWidget() == hoja) return;
+    const QPoint lugar = panel->pos();
+    panel->setParent(hoja);
+    if (hoja->layout())
+        hoja->layout()->addWidget(panel);
+    else
+        panel->move(lugar);
+    panel->show();
 }
 
 QFrame* VentanaLeccion::PanelFicha(int i) const {
@@ -198,8 +212,8 @@ VentanaLeccion* CreaLeccionProvisional(const QString& nombre, QWidget* parent) {
         provisional.pestanas = {QStringLiteral("Introducción")};
         provisional.claves = {QStringLiteral("intro")};
         if (nombre == QStringLiteral("FormCalc")) {
-            provisional.pestanas = {QStringLiteral("Hoja de cálculo"), QStringLiteral("Ayuda")};
-            provisional.claves = {QStringLiteral("minical"), QStringLiteral("ayuda")};
+            provisional.pestanas = {QStringLiteral("Ayuda")};
+            provisional.claves = {QStringLiteral("ayuda")};
         }
     } else {
         provisional.disposicion = DescripcionLeccion::Disposicion::Pestanas;

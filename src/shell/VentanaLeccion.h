@@ -67,6 +67,10 @@ protected:
     QTabWidget* dialogo_ = nullptr;
     QWidget* paginaUnica_ = nullptr;
 
+    // Tabbed-dialog windows: moves a panel that serves two pages into page i (from 0), the one
+    // now showing, keeping its place inside the page.
+    void MuevePanelAPagina(QWidget* panel, int pagina);
+
     // Loads URL into the introduction view (or its own short page when the file is missing).
     void CargaIntroduccion();
 
