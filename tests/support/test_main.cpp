@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
 #else
     QCoreApplication app(argc, argv);
 #endif
+#ifdef QUELDA_NUM_PATH
+    // The factorization's child program, for tests that factor.
+    if (qEnvironmentVariableIsEmpty("QUELDA_NUM")) qputenv("QUELDA_NUM", QUELDA_NUM_PATH);
+#endif
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir ajustes;
