@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -48,6 +47,12 @@ constexpr double kParteEcm = 0.1;
 // The child's output is a handful of factors; anything much larger is not our child.
 constexpr size_t kSalidaMaxima = 1 << 20;
 
+// Now plus some seconds; beyond 30 years is as good as never and would overflow the clock.
+Reloj::time_point Dentro(double segundos) {
+    const std::chrono::duration<double> d(std::clamp(segundos, 0.0, 1e9));
+    return Reloj::now() + std::chrono::duration_cast<Reloj::duration>(d);
+}
+
 // The caller's stop flag and the end of the budget, checked between the steps.
 struct Limite {
     Reloj::time_point fin{};
@@ -58,7 +63,16 @@ struct Limite {
         if (parar && parar->load(std::memory_order_relaxed)) return true;
         return !sinFin && Reloj::now() >= fin;
     }
+    // Whether a step that cannot be interrupted and takes about `segundos` still fits.
+    bool cabe(double segundos) const { return !agotado() && (sinFin || Dentro(segundos) <= fin); }
 };
+
+// One Miller-Rabin round on a number of this many digits takes about 0.7 s at 5000 digits,
+// growing with the power 2.5; it measures the steps that cannot be interrupted, so that a
+// huge piece is left as it is instead of overrunning the budget by minutes.
+double SegundosMr(int digitos) {
+    return 0.7 * std::pow(digitos / 5000.0, 2.5);
+}
 
 Limite CreaLimite(double presupuesto, const std::atomic<bool>* parar) {
     Limite limite;
@@ -68,8 +82,7 @@ Limite CreaLimite(double presupuesto, const std::atomic<bool>* parar) {
         limite.sinFin = true;
         return limite;
     }
-    const std::chrono::duration<double> segundos(std::max(0.0, presupuesto));
-    limite.fin = Reloj::now() + std::chrono::duration_cast<Reloj::duration>(segundos);
+    limite.fin = Dentro(presupuesto);
     return limite;
 }
 
@@ -77,6 +90,9 @@ Limite CreaLimite(double presupuesto, const std::atomic<bool>* parar) {
 struct Pieza {
     Z valor;
     uint64_t veces = 1;
+    // ECM curves of the schedule already run on this piece or the one it came from: a part
+    // of a number carries on where the curves on the whole left off.
+    int curvasEcm = 0;
 };
 
 // Invariant: |n| = product of primos[i]^e * product of (pendientes and sinResolver)^veces, and
@@ -95,7 +111,9 @@ Z DesdePalabra(ulong x) {
     return z;
 }
 
-int Digitos(const Z& z) { return int(fmpz_sizeinbase(z, 10)); }
+int Digitos(const Z& z) {
+    return int(fmpz_sizeinbase(z, 10));
+}
 
 void QuitaDePiezas(std::vector<Pieza>& piezas, const Z& p, uint64_t& exponente) {
     for (Pieza& pieza : piezas)
@@ -114,8 +132,8 @@ void DivisionTentativa(Trabajo& t, Z& n) {
     const ulong* primos = n_primes_arr_readonly(kPrimosTentativa);
     for (ulong i = 0; i < kPrimosTentativa; i += kPrimosPorPalabra) {
         if (fmpz_abs_fits_ui(n) && fmpz_get_ui(n) / primos[i] < primos[i]) break;
-        // A huge number takes a while; the budget still applies.
-        if (i % 1024 == 0 && t.limite.agotado()) break;
+        // A huge number takes a while, so the budget applies; a small one always gets through.
+        if (i > 0 && i % 1024 == 0 && t.limite.agotado()) break;
         const ulong grupo = std::min<ulong>(kPrimosPorPalabra, kPrimosTentativa - i);
         ulong producto = 1;
         for (ulong k = 0; k < grupo; ++k) producto *= primos[i + k];
@@ -143,15 +161,17 @@ void Reparte(Trabajo& t, const Pieza& pieza, const std::vector<Z>& divisores) {
         fmpz_gcd(g, d, resto);
         if (fmpz_is_one(g) || fmpz_equal(g, resto)) continue;
         fmpz_divexact(resto, resto, g);
-        t.pendientes.push_back({g, pieza.veces});
+        t.pendientes.push_back({g, pieza.veces, pieza.curvasEcm});
     }
-    t.pendientes.push_back({resto, pieza.veces});
+    t.pendientes.push_back({resto, pieza.veces, pieza.curvasEcm});
 }
 
 // A few milliseconds of Brent's rho: it catches the factors just above trial division.
 bool Rho(Trabajo& t, const Z& c, Z& factor) {
+    if (!t.limite.cabe(0.25 * SegundosMr(Digitos(c)))) return false;
     const slong limbs = std::max<slong>(1, fmpz_size(c));
-    const mp_limb_t iteraciones = mp_limb_t(std::clamp<slong>((1 << 18) / (limbs * limbs), 256, 1 << 14));
+    const mp_limb_t iteraciones =
+        mp_limb_t(std::clamp<slong>((1 << 18) / (limbs * limbs), 256, 1 << 14));
     Z copia = c;
     return fmpz_factor_pollard_brent(factor, t.azar, copia, 2, iteraciones) &&
            fmpz_cmp_ui(factor, 1) > 0 && fmpz_cmp(factor, c) < 0;
@@ -159,7 +179,15 @@ bool Rho(Trabajo& t, const Z& c, Z& factor) {
 
 // Seconds the sieve needs for a number of this many digits on this machine's class of
 // hardware: about 1 s at 60 digits and seven times more every ten digits.
-double TiempoCriba(int digitos) { return std::pow(10.0, (digitos - 60) / 11.8); }
+double TiempoCriba(int digitos) {
+    return std::pow(10.0, (digitos - 60) / 11.8);
+}
+
+// Whether the sieve might finish in the budget left, even if the estimate is four times too
+// pessimistic; otherwise starting it would only keep the cores busy until the deadline.
+bool CribaPosible(const Limite& limite, int digitos) {
+    return limite.cabe(TiempoCriba(digitos) / 4);
+}
 
 struct NivelEcm {
     ulong b1;
@@ -167,18 +195,23 @@ struct NivelEcm {
 };
 
 // The usual ECM levels: enough curves at each B1 to find most factors of 15, 20, 25, ... digits.
-constexpr NivelEcm kNivelesEcm[] = {{2000, 25},     {11000, 90},     {50000, 300},
-                                    {250000, 700},  {1000000, 1800}, {3000000, 5100},
+constexpr NivelEcm kNivelesEcm[] = {{2000, 25},       {11000, 90},     {50000, 300},
+                                    {250000, 700},    {1000000, 1800}, {3000000, 5100},
                                     {11000000, 10600}};
 
-bool Ecm(Trabajo& t, const Z& c, Z& factor) {
+bool Ecm(Trabajo& t, Pieza& pieza, Z& factor) {
+    const Z& c = pieza.valor;
     const int digitos = Digitos(c);
     if (digitos < kDigitosSinEcm) return false;
-    const auto tope = Reloj::now() + std::chrono::duration_cast<Reloj::duration>(
-                                         std::chrono::duration<double>(kParteEcm * TiempoCriba(digitos)));
+    // When the sieve has no chance within the budget, ECM is all there is: it gets everything.
+    const auto tope = CribaPosible(t.limite, digitos) ? Dentro(kParteEcm * TiempoCriba(digitos))
+                                                      : Reloj::time_point::max();
+    int indice = 0;
     for (const NivelEcm& nivel : kNivelesEcm)
-        for (int curva = 0; curva < nivel.curvas; ++curva) {
-            if (t.limite.agotado() || Reloj::now() >= tope) return false;
+        for (int curva = 0; curva < nivel.curvas; ++curva, ++indice) {
+            if (indice < pieza.curvasEcm) continue;
+            if (!t.limite.cabe(4 * SegundosMr(digitos)) || Reloj::now() >= tope) return false;
+            pieza.curvasEcm = indice + 1;
             if (fmpz_factor_ecm(factor, 1, nivel.b1, 50 * nivel.b1, t.azar, c) &&
                 fmpz_cmp_ui(factor, 1) > 0 && fmpz_cmp(factor, c) < 0)
                 return true;
@@ -202,12 +235,22 @@ int HilosCriba(int digitos) {
 std::mutex gMutexPrograma;
 std::string gPrograma;
 
+// The child starts in a folder of its own, so a relative path is made absolute here; a bare
+// name is looked up in PATH.
+std::string Absoluta(const std::string& ruta) {
+    if (ruta.find('/') == std::string::npos) return ruta;
+    std::error_code error;
+    const fs::path absoluta = fs::absolute(ruta, error);
+    return error ? ruta : absoluta.string();
+}
+
 std::string ProgramaCriba() {
     {
         std::lock_guard<std::mutex> cerrojo(gMutexPrograma);
-        if (!gPrograma.empty()) return gPrograma;
+        if (!gPrograma.empty()) return Absoluta(gPrograma);
     }
-    if (const char* entorno = std::getenv("QUELDA_NUM"); entorno && *entorno) return entorno;
+    if (const char* entorno = std::getenv("QUELDA_NUM"); entorno && *entorno)
+        return Absoluta(entorno);
     std::error_code error;
     const fs::path propio = fs::read_symlink("/proc/self/exe", error);
     if (error) return {};
@@ -235,8 +278,10 @@ bool EsperaHija(pid_t pid, int tubo, const Limite& limite, std::string& salida) 
             if (poll(&p, 1, 10) <= 0) continue;
             char bloque[4096];
             const ssize_t leidos = read(tubo, bloque, sizeof bloque);
-            if (leidos > 0) salida.append(bloque, size_t(leidos));
-            else if (leidos == 0 || (errno != EINTR && errno != EAGAIN)) abierto = false;
+            if (leidos > 0)
+                salida.append(bloque, size_t(leidos));
+            else if (leidos == 0 || (errno != EINTR && errno != EAGAIN))
+                abierto = false;
             continue;
         }
         int estado = 0;
@@ -252,6 +297,7 @@ pid_t LanzaHija(const std::string& programa, const std::string& carpeta, int tub
                 std::vector<std::string> argumentos) {
     posix_spawn_file_actions_t acciones;
     posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&acciones, tubo, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&acciones, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addchdir_np(&acciones, carpeta.c_str());
@@ -268,10 +314,9 @@ pid_t LanzaHija(const std::string& programa, const std::string& carpeta, int tub
     argv.push_back(nullptr);
     pid_t pid = -1;
     const bool conRuta = programa.find('/') != std::string::npos;
-    const int error = conRuta ? posix_spawn(&pid, programa.c_str(), &acciones, &atributos,
-                                            argv.data(), environ)
-                              : posix_spawnp(&pid, programa.c_str(), &acciones, &atributos,
-                                             argv.data(), environ);
+    const int error =
+        conRuta ? posix_spawn(&pid, programa.c_str(), &acciones, &atributos, argv.data(), environ)
+                : posix_spawnp(&pid, programa.c_str(), &acciones, &atributos, argv.data(), environ);
     posix_spawnattr_destroy(&atributos);
     posix_spawn_file_actions_destroy(&acciones);
     return error == 0 ? pid : -1;
@@ -303,8 +348,9 @@ std::vector<Z> CribaEnHija(const Z& c, const Limite& limite) {
         fs::remove_all(plantilla, error);
         return {};
     }
-    const pid_t pid = LanzaHija(programa, plantilla, tubo[1],
-                                {programa, "__criba", c.str(), std::to_string(HilosCriba(Digitos(c)))});
+    const pid_t pid =
+        LanzaHija(programa, plantilla, tubo[1],
+                  {programa, "__criba", c.str(), std::to_string(HilosCriba(Digitos(c)))});
     close(tubo[1]);
     std::string salida;
     const bool bien = pid > 0 && EsperaHija(pid, tubo[0], limite, salida);
@@ -314,14 +360,13 @@ std::vector<Z> CribaEnHija(const Z& c, const Limite& limite) {
 }
 
 // A composite piece that is not a perfect power: the cheap methods first, then the sieve.
-void Parte(Trabajo& t, const Pieza& pieza) {
+void Parte(Trabajo& t, Pieza pieza) {
     Z factor;
-    if (Rho(t, pieza.valor, factor) ||
-        (!t.limite.agotado() && Ecm(t, pieza.valor, factor))) {
+    if (Rho(t, pieza.valor, factor) || (!t.limite.agotado() && Ecm(t, pieza, factor))) {
         Reparte(t, pieza, {factor});
         return;
     }
-    if (!t.limite.agotado())
+    if (CribaPosible(t.limite, Digitos(pieza.valor)))
         if (const std::vector<Z> factores = CribaEnHija(pieza.valor, t.limite); !factores.empty()) {
             const size_t antes = t.pendientes.size();
             Reparte(t, pieza, factores);
@@ -329,7 +374,7 @@ void Parte(Trabajo& t, const Pieza& pieza) {
             if (t.pendientes.size() > antes + 1) return;
             t.pendientes.pop_back();
         }
-    t.sinResolver.push_back(pieza);
+    t.sinResolver.push_back(std::move(pieza));
 }
 
 // 1: proven (or too large to prove and BPSW says prime), 0: composite, -1: undecided.
@@ -348,13 +393,22 @@ void Procesa(Trabajo& t, Pieza pieza) {
     }
     Z raiz;
     if (const int k = fmpz_is_perfect_power(raiz, pieza.valor); k > 1) {
-        t.pendientes.push_back({raiz, pieza.veces * uint64_t(k)});
+        t.pendientes.push_back({raiz, pieza.veces * uint64_t(k), pieza.curvasEcm});
+        return;
+    }
+    if (!t.limite.cabe(SegundosMr(Digitos(pieza.valor)))) {
+        t.sinResolver.push_back(std::move(pieza));
         return;
     }
     switch (Primalidad(pieza.valor)) {
-        case 1: AnotaPrimo(t, pieza.valor, pieza.veces); return;
-        case -1: t.sinResolver.push_back(std::move(pieza)); return;
-        default: Parte(t, pieza);
+        case 1:
+            AnotaPrimo(t, pieza.valor, pieza.veces);
+            return;
+        case -1:
+            t.sinResolver.push_back(std::move(pieza));
+            return;
+        default:
+            Parte(t, std::move(pieza));
     }
 }
 

@@ -43,7 +43,8 @@ struct Azar {
         gmp_randinit_mt(estado);
         std::random_device dispositivo;
         mpz_t semilla;
-        mpz_init_set_ui(semilla, ulong(std::chrono::system_clock::now().time_since_epoch().count()));
+        mpz_init_set_ui(semilla,
+                        ulong(std::chrono::system_clock::now().time_since_epoch().count()));
         for (int i = 0; i < 8; ++i) {
             mpz_mul_2exp(semilla, semilla, 32);
             mpz_add_ui(semilla, semilla, dispositivo());
@@ -125,7 +126,9 @@ bool Parado(const std::atomic<bool>* parar) {
     return parar && parar->load(std::memory_order_relaxed);
 }
 
-int Hilos() { return int(std::max(1u, std::thread::hardware_concurrency())); }
+int Hilos() {
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 // Runs trabajo(i) for every i in [0, cuantos) on all cores; each thread takes the next
 // index, so the indices are started in ascending order.
@@ -171,12 +174,14 @@ void GeneraTramo(const Tramo& t, uint32_t* destino) {
 
 // Counts every piece, sizes the vector exactly once, then fills the pieces in parallel.
 // A stop keeps the pieces finished without a gap from the start.
-int32_t ListaPrimos(uint64_t limite, std::vector<uint32_t>& primos, const std::atomic<bool>* parar) {
+int32_t ListaPrimos(uint64_t limite, std::vector<uint32_t>& primos,
+                    const std::atomic<bool>* parar) {
     const std::vector<Tramo> tramos = Tramos(limite, kTramoLista);
     std::vector<uint64_t> inicio(tramos.size() + 1, 0);
     std::vector<uint8_t> hecho(tramos.size(), 0);
     EnParalelo(tramos.size(), [&](size_t i) {
-        if (!Parado(parar)) inicio[i + 1] = primesieve::count_primes(tramos[i].desde, tramos[i].hasta);
+        if (!Parado(parar))
+            inicio[i + 1] = primesieve::count_primes(tramos[i].desde, tramos[i].hasta);
     });
     if (Parado(parar)) return 0;
     std::partial_sum(inicio.begin(), inicio.end(), inicio.begin());
@@ -272,4 +277,6 @@ void FijaPresupuestoFactorizacion(double segundos) {
     gPresupuesto.store(std::max(0.0, segundos));
 }
 
-double PresupuestoFactorizacion() { return gPresupuesto.load(); }
+double PresupuestoFactorizacion() {
+    return gPresupuesto.load();
+}

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bignum/BigNum.h"
+#include "bignum/Factorizacion.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Factores = std::vector<std::pair<std::string, std::string>>;
+
+// Semiprimes with two factors of equal size.
+const std::string kSemiprimo40 = "5543563072566173297489373268281216378203";
+const std::string kSemiprimo60 = "100982101414737967142537991816992333981020323241963121886653";
+const std::string kSemiprimo65 =
+    "77657965268915137115258401044696428715764731414616052136174259497";
+const std::string kSemiprimo70 =
+    "2851166583732249081148710018583828680417647491263679044767255401229803";
+const std::string kSemiprimo128Bits = "172804567678211888781022577404809772501";
+
+struct Resultado {
+    int16_t completa;
+    Factores factores;
+};
+
+Resultado Factoriza(const std::string& n, const std::atomic<bool>* parar = nullptr) {
+    std::vector<std::string> primos{"basura"}, exponentes;
+    const int16_t completa = Factors(n, primos, exponentes, parar);
+    EXPECT_EQ(primos.size(), exponentes.size()) << n;
+    Factores f;
+    for (size_t i = 0; i < primos.size() && i < exponentes.size(); ++i)
+        f.emplace_back(primos[i], exponentes[i]);
+    return {completa, f};
+}
+
+std::optional<std::string> Fi(const std::string& n) {
+    std::string r = "sin tocar";
+    if (!EulerFi(n, r)) {
+        EXPECT_EQ(r, "") << n;
+        return std::nullopt;
+    }
+    return r;
+}
+
+// Child processes of this test program, running or not yet reaped.
+int Hijos() {
+    int hijos = 0;
+    for (const auto& entrada : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entrada.path() / "stat");
+        std::string linea;
+        if (!std::getline(stat, linea)) continue;
+        const size_t parentesis = linea.rfind(')');
+        if (parentesis == std::string::npos) continue;
+        char estado = 0;
+        long padre = 0;
+        if (std::sscanf(linea.c_str() + parentesis + 1, " %c %ld", &estado, &padre) == 2 &&
+            padre == long(getpid()))
+            ++hijos;
+    }
+    return hijos;
+}
+
+class FactoresDeEnteros : public testing::Test {
+protected:
+    void SetUp() override {
+        InitBigNum(100);
+        FijaProgramaCriba(QUELDA_NUM_PATH);
+    }
+    void TearDown() override {
+        FijaPresupuestoFactorizacion(60);
+        FijaProgramaCriba(QUELDA_NUM_PATH);
+        EndBigNum();
+    }
+};
+
+TEST_F(FactoresDeEnteros, FactorsDaLosPrimosAscendentesConSusExponentes) {
+    struct Caso {
+        std::string n;
+        Factores esperado;
+    };
+    const std::string p20 = "100000000000000000039";
+    const Caso casos[] = {
+        {"1", {}},
+        {"0", {}},
+        {"-1", {}},
+        {"-12", {{"2", "2"}, {"3", "1"}}},
+        {"360", {{"2", "3"}, {"3", "2"}, {"5", "1"}}},
+        {"65536", {{"2", "16"}}},
+        {"18446744073709551617", {{"274177", "1"}, {"67280421310721", "1"}}},
+        {p20, {{p20, "1"}}},
+        {"1000000000000000002730000000000000003194100000000000002076165000000000000809704350"
+         "00000000018947081790000000002463120632700000000137231006679",
+         {{p20, "7"}}},
+        {"2882435704925726722248299849842066842038418470719203034112",
+         {{"2", "10"}, {"65537", "3"}, {p20, "2"}}},
+        {kSemiprimo40, {{"60382353493547784107", "1"}, {"91807668165145901329", "1"}}},
+        // p²·q with neither factor within reach of rho: the sieve meets a square.
+        {"78280447535052856775131308685832279496960362816466356309",
+         {{"926049517794388541", "2"}, {"91281943893576647789", "1"}}},
+        {"340282366920938463463374607431768211457",  // 2^128 + 1
+         {{"59649589127497217", "1"}, {"5704689200685129054721", "1"}}},
+    };
+    for (const Caso& c : casos) {
+        const Resultado r = Factoriza(c.n);
+        EXPECT_EQ(r.completa, 1) << c.n;
+        EXPECT_EQ(r.factores, c.esperado) << c.n;
+    }
+}
+
+TEST_F(FactoresDeEnteros, FactorsPruebaPrimosDe300CifrasYAceptaMayores) {
+    const std::string p300 = "1" + std::string(296, '0') + "669";
+    const std::string p401 = "1" + std::string(398, '0') + "69";
+    for (const std::string& p : {p300, p401}) {
+        const Resultado r = Factoriza(p);
+        EXPECT_EQ(r.completa, 1) << p.size();
+        EXPECT_EQ(r.factores, (Factores{{p, "1"}})) << p.size();
+    }
+}
+
+TEST_F(FactoresDeEnteros, FactorsRechazaLoQueNoEsEntero) {
+    for (const std::string n : {"abc", "", "12.5", "1/2", "--3"}) {
+        const Resultado r = Factoriza(n);
+        EXPECT_EQ(r.completa, 0) << n;
+        EXPECT_TRUE(r.factores.empty()) << n;
+    }
+}
+
+TEST_F(FactoresDeEnteros, PresupuestoAgotadoDejaElCofactorAlFinal) {
+    FijaPresupuestoFactorizacion(0.01);
+    EXPECT_EQ(PresupuestoFactorizacion(), 0.01);
+    const Resultado r = Factoriza(kSemiprimo60);
+    EXPECT_EQ(r.completa, 0);
+    EXPECT_EQ(r.factores, (Factores{{kSemiprimo60, "1"}}));
+    // What trial division found stays, ascending, before the cofactor.
+    const Resultado conPequenos = Factoriza(  // −800 · kSemiprimo60
+        "-80785681131790373714030393453593867184816258593570497509322400");
+    EXPECT_EQ(conPequenos.completa, 0);
+    EXPECT_EQ(conPequenos.factores, (Factores{{"2", "5"}, {"5", "2"}, {kSemiprimo60, "1"}}));
+    EXPECT_EQ(Factoriza("360").completa, 1);
+}
+
+TEST_F(FactoresDeEnteros, SinProgramaDeCribaQuedaIncompleta) {
+    FijaProgramaCriba("/no/existe/quelda-num");
+    const Resultado r = Factoriza(kSemiprimo40);
+    EXPECT_EQ(r.completa, 0);
+    EXPECT_EQ(r.factores, (Factores{{kSemiprimo40, "1"}}));
+    // Rho alone is enough for small factors.
+    EXPECT_EQ(Factoriza("1000000016000000063").completa, 1);
+}
+
+TEST_F(FactoresDeEnteros, LocalizaLaCribaPorLaVariableDeEntornoYPorRutaRelativa) {
+    // The test program may have set the variable already; it is put back as it was.
+    const char* antes = std::getenv("QUELDA_NUM");
+    const std::optional<std::string> anterior =
+        antes ? std::optional<std::string>(antes) : std::nullopt;
+    FijaProgramaCriba("");
+    setenv("QUELDA_NUM", QUELDA_NUM_PATH, 1);
+    const Resultado porEntorno = Factoriza(kSemiprimo40);
+    if (anterior)
+        setenv("QUELDA_NUM", anterior->c_str(), 1);
+    else
+        unsetenv("QUELDA_NUM");
+    EXPECT_EQ(porEntorno.completa, 1);
+    EXPECT_EQ(porEntorno.factores.size(), 2u);
+    // Relative to the caller's folder, not to the child's.
+    const fs::path relativa = fs::relative(QUELDA_NUM_PATH);
+    ASSERT_TRUE(relativa.is_relative());
+    FijaProgramaCriba(relativa.string());
+    EXPECT_EQ(Factoriza(kSemiprimo40).completa, 1) << relativa;
+}
+
+// Each test runs with a private current folder and temporary folder, which must end empty:
+// the sieve's relation file lives in the child's folder and the engine removes that folder.
+class CribaLimpia : public FactoresDeEnteros {
+protected:
+    void SetUp() override {
+        FactoresDeEnteros::SetUp();
+        char plantilla[] = "/tmp/quelda-prueba-criba-XXXXXX";
+        ASSERT_NE(mkdtemp(plantilla), nullptr);
+        raiz_ = plantilla;
+        fs::create_directory(raiz_ / "actual");
+        fs::create_directory(raiz_ / "tmp");
+        anterior_ = fs::current_path();
+        fs::current_path(raiz_ / "actual");
+        if (const char* t = std::getenv("TMPDIR")) tmpAnterior_ = t;
+        setenv("TMPDIR", (raiz_ / "tmp").c_str(), 1);
+    }
+    void TearDown() override {
+        fs::current_path(anterior_);
+        if (tmpAnterior_)
+            setenv("TMPDIR", tmpAnterior_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        fs::remove_all(raiz_);
+        FactoresDeEnteros::TearDown();
+    }
+    void EsperaLimpio() {
+        EXPECT_TRUE(fs::is_empty(raiz_ / "actual"));
+        EXPECT_TRUE(fs::is_empty(raiz_ / "tmp"));
+        EXPECT_EQ(Hijos(), 0);
+    }
+
+    fs::path raiz_, anterior_;
+    std::optional<std::string> tmpAnterior_;
+};
+
+TEST_F(CribaLimpia, TrasUnaCribaCompletaNoQuedaNada) {
+    EXPECT_EQ(Factoriza(kSemiprimo128Bits).completa, 1);
+    EsperaLimpio();
+}
+
+TEST_F(CribaLimpia, ElPresupuestoMataALaHijaYBorraSuCarpeta) {
+    // Long enough for the sieve to start, far too short for it to finish.
+    FijaPresupuestoFactorizacion(3);
+    const Resultado r = Factoriza(kSemiprimo70);
+    EXPECT_EQ(r.completa, 0);
+    EXPECT_EQ(r.factores, (Factores{{kSemiprimo70, "1"}}));
+    EsperaLimpio();
+}
+
+TEST_F(CribaLimpia, LaParadaDesdeOtroHiloInterrumpeLaCriba) {
+    std::atomic<bool> parar{false};
+    auto resultado =
+        std::async(std::launch::async, [&] { return Factoriza(kSemiprimo65, &parar); });
+    // Stop only once the sieve's child has been at work for a while, so that it is the one
+    // interrupted and has files of its own to leave behind.
+    while (Hijos() == 0 &&
+           resultado.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+    }
+    resultado.wait_for(std::chrono::milliseconds(300));
+    parar = true;
+    const Resultado r = resultado.get();
+    EXPECT_EQ(r.completa, 0);
+    EXPECT_EQ(r.factores, (Factores{{kSemiprimo65, "1"}}));
+    EsperaLimpio();
+}
+
+TEST_F(FactoresDeEnteros, LaParadaPuestaDeAntemanoNoEmpiezaNada) {
+    const std::atomic<bool> parar{true};
+    // 8 · kSemiprimo60: trial division still runs, nothing after it does.
+    const Resultado r =
+        Factoriza("807856811317903737140303934535938671848162585935704975093224", &parar);
+    EXPECT_EQ(r.completa, 0);
+    EXPECT_EQ(r.factores, (Factores{{"2", "3"}, {kSemiprimo60, "1"}}));
+}
+
+TEST_F(FactoresDeEnteros, EulerFiNecesitaUnaFactorizacionCompleta) {
+    EXPECT_EQ(Fi("1"), "1");
+    EXPECT_EQ(Fi("36"), "12");
+    EXPECT_EQ(Fi("65537"), "65536");
+    EXPECT_EQ(Fi("2882435704925726722248299849842066842038418470719203034112"),
+              "1441195861559214081109720813400594841813585226683075526656");
+    EXPECT_EQ(Fi(kSemiprimo128Bits), "172804567678211888754571255874009667904");
+    for (const std::string n : {"0", "-5", "abc", ""}) EXPECT_EQ(Fi(n), std::nullopt) << n;
+    FijaPresupuestoFactorizacion(0.01);
+    EXPECT_EQ(Fi(kSemiprimo60), std::nullopt);
+}
+
+}  // namespace
