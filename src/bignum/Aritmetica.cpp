@@ -88,6 +88,8 @@ void EndBigNum() {
     gPrecision = kPrecisionInicial;
 }
 
+void FinHiloBigNum() { flint_cleanup(); }
+
 int16_t BMax(const std::string& a, const std::string& b) {
     Q x, y;
     if (!LeeRacional(a, x) || !LeeRacional(b, y)) return 0;

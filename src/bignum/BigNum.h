@@ -15,6 +15,9 @@
 // ToDecimal writes (a value below 1 means 1).
 void InitBigNum(int32_t precision);
 void EndBigNum();
+// Frees what the library keeps for the calling thread; a worker thread that called it ends
+// with this.
+void FinHiloBigNum();
 
 // Expression evaluators (grammar in README.md). ZEval works on integers ('/' rounds towards
 // minus infinity); QEval on exact rationals (decimal fractions with ',' or '.' allowed).
