@@ -8,6 +8,7 @@ destino=$(realpath -m "${1:?Uso: scripts/screenshots.sh CARPETA [BUILD]}")
 build=${2:-build}
 programa="$build/bin/quelda"
 [ -x "$programa" ] || { echo "No está $programa: ejecute scripts/bootstrap.sh" >&2; exit 1; }
+cmake --build "$build" --target quelda clips doc >/dev/null
 mkdir -p "$destino"
 # A private settings folder, so the pictures do not depend on (or change) the user's own.
 export XDG_CONFIG_HOME=$(mktemp -d)

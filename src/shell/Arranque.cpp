@@ -1,5 +1,7 @@
 #include "shell/Arranque.h"
 
+#include <cstdio>
+
 #include <QDir>
 
 #include "core/Dialogos.h"
@@ -42,6 +44,12 @@ int Main(int argc, char** argv) {
                QStringLiteral("En ejecución"));
         return 0;
     }
+    // "--capturas FOLDER" renders every window to PNG files and ends; it never asks.
+    const qsizetype capturas = app.arguments().indexOf(QStringLiteral("--capturas"));
+    if (capturas > 0 && !TieneEscudo()) {
+        std::fprintf(stderr, "Falta ClipArt/escudo.avi en la carpeta de trabajo\n");
+        return 1;
+    }
     if (!CompruebaCarpetaDeTrabajo()) return 0;
     LeeOpcionIdioma(app.arguments().mid(1));
     QDir::setCurrent(Sesion().carpeta());
@@ -51,8 +59,6 @@ int Main(int argc, char** argv) {
     principal.MuestraAcercaDe();
     DoEvents();
     Sesion().ArrancaBigNum();
-    // "--capturas FOLDER" renders every window to PNG files and ends.
-    const qsizetype capturas = app.arguments().indexOf(QStringLiteral("--capturas"));
     const int codigo = capturas > 0 ? HazCapturas(principal, app.arguments().value(capturas + 1))
                                     : app.exec();
     FijaDialogos(nullptr);

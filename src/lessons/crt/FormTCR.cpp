@@ -1,0 +1,190 @@
+#include "lessons/crt/FormTCR.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "bignum/ModBigNum.h"
+#include "core/ErrorDesbordamiento.h"
+#include "lessons/crt/SistemaTCR.h"
+#include "shell/BotonMarcha.h"
+#include "shell/RegistroLecciones.h"
+#include "widgets/Animacion.h"
+#include "widgets/Imagenes.h"
+#include "widgets/Rejilla.h"
+#include "widgets/Twips.h"
+
+namespace {
+
+const bool registrada = RegistraVentana<FormTCR>(QStringLiteral("FormTCR"));
+
+// The count of congruences, 1 to 12, or 0 for anything else (the wrapper has already shown its
+// bound message for a count above 12).
+int LeeEcuaciones(const QString& texto) {
+    try {
+        const Moneda k = EvaluaMoneda(texto, SistemaTCR::MaximoEcuaciones);
+        if (!k.EsEntero() || k.ParteEntera() < 1 || k.ParteEntera() > SistemaTCR::MaximoEcuaciones)
+            return 0;
+        return int(k.ParteEntera());
+    } catch (const ErrorDesbordamiento&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+FormTCR::FormTCR(QWidget* parent)
+    : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormTCR")), parent) {
+    CreaControles();
+    Dispone();
+    Conecta();
+    PermiteRespuesta(false);
+}
+
+void FormTCR::CreaControles() {
+    QWidget* pagina = paginaUnica_;
+    Frame1 = new QGroupBox(QStringLiteral("Proponer problema"), pagina);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Label2 = new QLabel(QStringLiteral("Nº de ecuaciones = "), Frame1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    txtNumEcuaciones = new QLineEdit(QStringLiteral("2"), Frame1);
+    txtNumEcuaciones->setObjectName(QStringLiteral("txtNumEcuaciones"));
+    txtNumEcuaciones->setFixedWidth(TwipsAPixeles(700));
+    cmdProblema1 = new QPushButton(QStringLiteral("Proponer"), Frame1);
+    cmdProblema1->setObjectName(QStringLiteral("cmdProblema1"));
+
+    FlexTCR = new Rejilla(pagina);
+    FlexTCR->setObjectName(QStringLiteral("FlexTCR"));
+    FlexTCR->setRows(FilasDatos + 1);
+    FlexTCR->setFixedRows(1);
+    FlexTCR->setFixedCols(0);
+    FlexTCR->setFormatString(QStringLiteral(
+        "^n da resto                                   |^al dividirlo entre         "));
+    FlexTCR->setEditable(true);
+
+    cmdResolver1 = new QPushButton(QStringLiteral("Resolver"), pagina);
+    cmdResolver1->setObjectName(QStringLiteral("cmdResolver1"));
+    Label1 = new QLabel(QStringLiteral("n ="), pagina);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtSol1 = new QPlainTextEdit(pagina);
+    txtSol1->setObjectName(QStringLiteral("txtSol1"));
+    txtSol1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtSol1->setFixedHeight(TwipsAPixeles(1200));
+    cmdSol1 = new QPushButton(pagina);
+    cmdSol1->setObjectName(QStringLiteral("cmdSol1"));
+    if (PicSiguiente().isNull()) CargaImagenesCompartidas();
+    cmdSol1->setIcon(PicSiguiente());
+    cmdSol1->setIconSize(QSize(24, 24));
+    cmdSol1->setToolTip(QStringLiteral("Comprobar"));
+    cmdSol1->setFixedSize(40, 34);
+
+    imgTCR = new QLabel(pagina);
+    imgTCR->setObjectName(QStringLiteral("imgTCR"));
+    imgTCR->setPixmap(ImagenPorNombre(QStringLiteral("TCR"), QSize(96, 96)));
+    ccrpAnimation = new Animacion(pagina);
+    ccrpAnimation->setObjectName(QStringLiteral("ccrpAnimation"));
+    ccrpAnimation->setFixedSize(220, 160);
+}
+
+void FormTCR::Dispone() {
+    auto* marco = new QHBoxLayout(Frame1);
+    marco->addWidget(Label2);
+    marco->addWidget(txtNumEcuaciones);
+    marco->addSpacing(12);
+    marco->addWidget(cmdProblema1);
+    marco->addStretch(1);
+
+    int ancho = 0;
+    for (int c = 0; c < FlexTCR->Cols(); ++c) ancho += FlexTCR->anchoPixeles(c);
+    FlexTCR->setFixedWidth(ancho + FlexTCR->verticalScrollBar()->sizeHint().width() + 4);
+
+    auto* derecha = new QVBoxLayout;
+    derecha->setSpacing(TwipsAPixeles(150));
+    derecha->addWidget(Frame1);
+    auto* solucion = new QHBoxLayout;
+    solucion->addWidget(Label1, 0, Qt::AlignTop);
+    solucion->addWidget(txtSol1, 1);
+    solucion->addWidget(cmdSol1, 0, Qt::AlignTop);
+    derecha->addWidget(cmdResolver1, 0, Qt::AlignLeft);
+    derecha->addLayout(solucion);
+    auto* imagenes = new QHBoxLayout;
+    imagenes->addWidget(imgTCR, 0, Qt::AlignTop);
+    imagenes->addWidget(ccrpAnimation, 0, Qt::AlignTop);
+    imagenes->addStretch(1);
+    derecha->addLayout(imagenes);
+    derecha->addStretch(1);
+
+    auto* capa = new QHBoxLayout(paginaUnica_);
+    const int m = TwipsAPixeles(150);
+    capa->setContentsMargins(m, m, m, m);
+    capa->setSpacing(TwipsAPixeles(300));
+    capa->addWidget(FlexTCR);
+    capa->addLayout(derecha, 1);
+}
+
+void FormTCR::Conecta() {
+    connect(cmdProblema1, &QPushButton::clicked, this, &FormTCR::Propone);
+    connect(cmdResolver1, &QPushButton::clicked, this, &FormTCR::Resuelve);
+    connect(cmdSol1, &QPushButton::clicked, this, &FormTCR::Comprueba);
+}
+
+void FormTCR::PermiteRespuesta(bool permitir) {
+    cmdSol1->setEnabled(permitir);
+    txtSol1->setReadOnly(!permitir);
+    QPalette p = txtSol1->palette();
+    p.setColor(QPalette::Base, palette().color(permitir ? QPalette::Base : QPalette::Button));
+    txtSol1->setPalette(p);
+}
+
+void FormTCR::Propone() {
+    const int k = LeeEcuaciones(txtNumEcuaciones->text());
+    if (k == 0) {
+        txtNumEcuaciones->setFocus();
+        return;
+    }
+    const SistemaTCR sistema = SistemaTCR::Propone(k);
+    for (int i = 0; i < k; ++i) {
+        FlexTCR->setTextMatrix(i + 1, 1, QString::number(sistema.Modulo(i)));
+        FlexTCR->setTextMatrix(i + 1, 0, QString::number(sistema.Residuo(i)));
+    }
+    for (int fila = k + 1; fila <= FilasDatos; ++fila) {
+        FlexTCR->setTextMatrix(fila, 0, QString());
+        FlexTCR->setTextMatrix(fila, 1, QString());
+    }
+    PermiteRespuesta(true);
+    txtSol1->clear();
+    ccrpAnimation->Stop();
+}
+
+bool FormTCR::LeeSistema(QStringList& residuos, QStringList& modulos) const {
+    for (int fila = 1; fila <= FilasDatos; ++fila) {
+        const QString r = FlexTCR->TextMatrix(fila, 0).trimmed();
+        const QString m = FlexTCR->TextMatrix(fila, 1).trimmed();
+        if (r.isEmpty() || m.isEmpty()) continue;
+        residuos << r;
+        modulos << m;
+    }
+    return !residuos.isEmpty();
+}
+
+void FormTCR::Resuelve() {
+    QStringList residuos, modulos;
+    if (!LeeSistema(residuos, modulos)) return;
+    txtSol1->setPlainText(RestoChino(residuos, modulos));
+    PermiteRespuesta(false);
+}
+
+void FormTCR::Comprueba() {
+    QStringList residuos, modulos;
+    LeeSistema(residuos, modulos);
+    const QString s = residuos.isEmpty() ? kError : RestoChino(residuos, modulos);
+    const QString a = EvaluaExpresion(txtSol1->toPlainText());
+    // A system the library cannot solve has no right answer, whatever was typed.
+    ReproduceVeredicto(ccrpAnimation, s != kError && a == s);
+}

@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+
+#include "shell/VentanaLeccion.h"
+
+class Animacion;
+class Moneda;
+class BotonMarcha;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Rejilla;
+
+// The lesson on the units of Z_n: an introduction, a free φ table, and three questions (which
+// pair of a table of inverses is wrong, an identity of φ checked on the student's numbers, and
+// the exponent that turns m into its inverse).
+class FormUnidades : public VentanaLeccion {
+    Q_OBJECT
+
+public:
+    explicit FormUnidades(QWidget* parent = nullptr);
+    ~FormUnidades() override;
+
+    // The hidden answer of question 1 (moc cannot read the fixed-point header, hence the
+    // accessor over a raw count).
+    Moneda ModuloProblema1() const;
+    int16_t FilaErronea = 1;
+
+    void PlanteaProblema1();
+    void PlanteaProblema3();
+
+private:
+    void CreaTextos();
+    void CreaFichaEuler();
+    void CreaFichaCuestion1();
+    void CreaFichaCuestion2();
+    void CreaFichaCuestion3();
+    void Conecta();
+    void Carga();
+
+    void FiDeCelda(int fila, int col);
+    void ResuelveCuestion2();
+    bool PasosCuestion2();
+    void MarcaInverso(int fila, int col);
+    void CompruebaCuestion1();
+    void CompruebaCuestion3();
+
+    // Long library calls on a worker thread.
+    QString FiEnFondo(const QString& n);
+    QString EvaluaEnFondo(const QString& expresion);
+    // Disables a page's inputs (all but the question-2 stop button) and the page switch.
+    void BloqueaFicha(int ficha, bool bloquear);
+
+    QLabel* Etiqueta(const QString& nombre, const QString& texto, QWidget* padre);
+    QLabel* Fi(int indice, QWidget* padre, const QString& texto = QStringLiteral("φ"));
+    QLineEdit* Caja(const QString& nombre, QWidget* padre, bool soloLectura);
+    QPushButton* BotonSiguiente(const QString& nombre, const QString& ayuda, QWidget* padre);
+
+    int64_t moduloProblema1_ = 0;
+    // Page 2.
+    QLabel* Label6 = nullptr;
+    Rejilla* FlexEulerFi = nullptr;
+    // Page 3.
+    QLabel* Label4 = nullptr;
+    Rejilla* FlexInversos = nullptr;
+    QLineEdit* TxtN = nullptr;
+    QPushButton* cmdSol1 = nullptr;
+    Animacion* animacion1_ = nullptr;
+    // Page 4.
+    QLineEdit *TxtA = nullptr, *TxtB = nullptr;
+    QLineEdit *TxtFiA = nullptr, *TxtFiB = nullptr, *TxtMCD = nullptr, *TxtFiAB = nullptr,
+              *TxtFiMCD = nullptr;
+    QLineEdit* txtProducto_[2] = {nullptr, nullptr};
+    QPushButton* cmdSol2 = nullptr;
+    BotonMarcha* marchaSol2_ = nullptr;
+    // Page 5.
+    QLabel* Label7_0 = nullptr;
+    QLineEdit* txtNumBits = nullptr;
+    QPushButton* cmdProb3 = nullptr;
+    QWidget* Frame1 = nullptr;
+    QLineEdit *txtModulo = nullptr, *txtM = nullptr, *txtInversoM = nullptr,
+              *txtExponente = nullptr;
+    QPushButton* cmdSol3 = nullptr;
+    Animacion* animacion3_ = nullptr;
+};
