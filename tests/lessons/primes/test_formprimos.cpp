@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include "support/ImpresionQt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "bignum/BigNum.h"
+#include "core/Dialogos.h"
+#include "core/Windows1252.h"
+#include "lessons/primes/FormPrimos.h"
+#include "shell/clsSesion.h"
+#include "widgets/Animacion.h"
+#include "widgets/Rejilla.h"
+
+namespace {
+
+class VentanaPrimos : public testing::Test {
+protected:
+    void SetUp() override {
+        InitBigNum(100);
+        Sesion().setCarpeta(carpeta.path());
+        ventana = std::make_unique<FormPrimos>();
+        ventana->resize(1280, 860);
+        ventana->show();
+    }
+    void TearDown() override {
+        ventana.reset();
+        Sesion().setCarpeta(QString());
+    }
+    template <class W>
+    W* Control(const QString& nombre) {
+        W* w = ventana->findChild<W*>(nombre);
+        EXPECT_NE(w, nullptr) << nombre.toStdString();
+        return w;
+    }
+    Rejilla* Grid(const QString& nombre) { return Control<Rejilla>(nombre); }
+    QLineEdit* Caja(const QString& nombre) { return Control<QLineEdit>(nombre); }
+    // As a click does; a page that has never been shown has no laid-out buttons to aim at.
+    void Pulsa(const QString& nombre) { Control<QAbstractButton>(nombre)->click(); }
+    void Escribe(const QString& caja, const QString& texto) { Caja(caja)->setText(texto); }
+
+    QStringList Fila(Rejilla* g, int fila) {
+        QStringList r;
+        for (int c = 0; c < g->Cols(); ++c) r << g->TextMatrix(fila, c);
+        return r;
+    }
+    QStringList Factores() {
+        Rejilla* g = Grid(QStringLiteral("FlexFactores"));
+        QStringList r;
+        for (int f = 1; f < g->Rows(); ++f) r << g->TextMatrix(f, 0) + u'/' + g->TextMatrix(f, 1);
+        return r;
+    }
+    void Factoriza(int algoritmo, const QString& n) {
+        Control<QRadioButton>(QStringLiteral("OptAlgoritmo(%1)").arg(algoritmo))->setChecked(true);
+        Escribe(QStringLiteral("txtN"), n);
+        Pulsa(QStringLiteral("BtnFactoriza"));
+    }
+    void Criba(const QString& maximo, int tipo = 0) {
+        Control<QRadioButton>(QStringLiteral("optTipoCriba(%1)").arg(tipo))->setChecked(true);
+        Escribe(QStringLiteral("txtMaxPrimo"), maximo);
+        Pulsa(QStringLiteral("BtnCriba"));
+    }
+
+    QTemporaryDir carpeta;
+    GrabadorDialogos dialogos;
+    std::unique_ptr<FormPrimos> ventana;
+};
+
+// ---- test page
+
+TEST_F(VentanaPrimos, EstadosDelTest) {
+    auto* esPrimo = Control<QPushButton>(QStringLiteral("cmdEsPrimo"));
+    auto* sigPrimo = Control<QPushButton>(QStringLiteral("cmdSigPrimo"));
+    auto* etiqueta = Control<QLabel>(QStringLiteral("LabelPrimo"));
+    EXPECT_FALSE(esPrimo->isEnabled());
+    EXPECT_EQ(etiqueta->text(), QStringLiteral("Introduzca un número para ver si es primo"));
+
+    Escribe(QStringLiteral("txtNúmero"), QStringLiteral("   "));
+    EXPECT_FALSE(esPrimo->isEnabled());
+    EXPECT_FALSE(sigPrimo->isEnabled());
+    EXPECT_EQ(etiqueta->text(), QStringLiteral("Pulse en el botón para ver si es primo"));
+
+    Escribe(QStringLiteral("txtNúmero"), QStringLiteral("91"));
+    Pulsa(QStringLiteral("cmdEsPrimo"));
+    EXPECT_EQ(esPrimo->text(), QStringLiteral("No es primo"));
+    EXPECT_EQ(etiqueta->text(), QStringLiteral("No es primo"));
+    EXPECT_EQ(Caja(QStringLiteral("txtNumBits"))->text(), QStringLiteral("7"));
+
+    Pulsa(QStringLiteral("cmdSigPrimo"));
+    EXPECT_EQ(Caja(QStringLiteral("txtNúmero"))->text(), QStringLiteral("97"));
+    EXPECT_EQ(esPrimo->text(), QStringLiteral("Es primo"));
+    EXPECT_EQ(Control<QLabel>(QStringLiteral("imgTestPrimo"))->toolTip(),
+              QStringLiteral("Es primo"));
+    EXPECT_EQ(etiqueta->text(), QStringLiteral("Pulse en el botón para ver si es primo"));
+
+    // A new number resets the caption and leaves the light alone.
+    Escribe(QStringLiteral("txtNúmero"), QStringLiteral("100"));
+    EXPECT_EQ(esPrimo->text(), QStringLiteral("¿Es primo?"));
+    EXPECT_EQ(Control<QLabel>(QStringLiteral("imgTestPrimo"))->toolTip(),
+              QStringLiteral("Es primo"));
+
+    Escribe(QStringLiteral("txtNúmero"), QString());
+    EXPECT_FALSE(sigPrimo->isEnabled());
+    EXPECT_EQ(etiqueta->text(), QStringLiteral("Introduzca un número para ver si es primo"));
+}
+
+TEST_F(VentanaPrimos, PrimoAleatorioConSusBits) {
+    for (const char* bits : {"2", "64", "10*50"}) {
+        Escribe(QStringLiteral("txtNumBits"), QString::fromLatin1(bits));
+        Pulsa(QStringLiteral("cmdNumBits"));
+        const std::string n = AWindows1252(Caja(QStringLiteral("txtNúmero"))->text());
+        EXPECT_NE(IsPrime(n), 0) << bits;
+        EXPECT_EQ(NumBits(n), bits == std::string("10*50") ? 500 : std::stoi(bits)) << bits;
+        EXPECT_EQ(Control<QPushButton>(QStringLiteral("cmdEsPrimo"))->text(),
+                  QStringLiteral("Es primo"));
+    }
+}
+
+TEST_F(VentanaPrimos, BitsInvalidosSoloDevuelvenElFoco) {
+    for (const char* bits : {"0", "-5", "1", "2001"}) {
+        Escribe(QStringLiteral("txtNúmero"), QStringLiteral("15"));
+        Escribe(QStringLiteral("txtNumBits"), QString::fromLatin1(bits));
+        Control<QToolButton>(QStringLiteral("cmdNumBits"))->click();
+        EXPECT_EQ(Caja(QStringLiteral("txtNúmero"))->text(), QStringLiteral("15")) << bits;
+    }
+    // Only 2001 goes beyond the wrapper's bound (its message, once typed, once clicked).
+    ASSERT_FALSE(dialogos.mensajes.empty());
+    EXPECT_EQ(dialogos.mensajes.back().texto, QStringLiteral("El mayor número permitido es 2000"));
+    EXPECT_FALSE(Control<QToolButton>(QStringLiteral("cmdNumBits"))->isEnabled());
+}
+
+// ---- sieve page
+
+TEST_F(VentanaPrimos, CribaPropia) {
+    struct Caso {
+        const char* maximo;
+        int filas;
+        QStringList primera, ultima;
+    };
+    const std::vector<Caso> casos = {
+        {"65000", 1624, {"2", "3", "5", "7"}, {"64.997", "", "", ""}},
+        {"25", 3, {"2", "3", "5", "7"}, {"23", "", "", ""}},
+        {"2", 1, {"2", "", "", ""}, {"2", "", "", ""}},
+        {"1", 0, {}, {}},
+    };
+    Rejilla* g = Grid(QStringLiteral("FlexPrimos"));
+    for (const Caso& c : casos) {
+        Criba(QString::fromLatin1(c.maximo));
+        ASSERT_EQ(g->Rows(), c.filas) << c.maximo;
+        if (c.filas == 0) continue;
+        EXPECT_EQ(Fila(g, 0), c.primera) << c.maximo;
+        EXPECT_EQ(Fila(g, c.filas - 1), c.ultima) << c.maximo;
+    }
+    Criba(QStringLiteral("25"));
+    EXPECT_EQ(Fila(g, 1), (QStringList{"11", "13", "17", "19"}));
+    EXPECT_EQ(Control<QProgressBar>(QStringLiteral("ProgressBar"))->value(), 100);
+    EXPECT_EQ(Control<QToolButton>(QStringLiteral("BtnCriba"))->toolTip(),
+              QStringLiteral("Realizar la criba"));
+}
+
+TEST_F(VentanaPrimos, CribaDeLaBibliotecaYSuLimite) {
+    Criba(QStringLiteral("65000"), 1);
+    Rejilla* g = Grid(QStringLiteral("FlexPrimos"));
+    EXPECT_EQ(g->Rows(), 1624);
+    EXPECT_EQ(g->TextMatrix(1623, 0), QStringLiteral("64.997"));
+
+    Criba(QStringLiteral("2147483648"), 1);
+    ASSERT_EQ(dialogos.mensajes.size(), 1u);
+    EXPECT_EQ(dialogos.mensajes[0].texto,
+              QStringLiteral("Con el algoritmo mejorado, el máximo es 2147483647"));
+    EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Número demasiado grande"));
+    EXPECT_EQ(dialogos.mensajes[0].icono, Icono::Informacion);
+    EXPECT_EQ(g->Rows(), 1624);  // nothing ran
+}
+
+TEST_F(VentanaPrimos, EntradaInvalidaDeLaCribaNoHaceNada) {
+    Criba(QStringLiteral("25"));
+    for (const char* maximo : {"", "abc", "7/2"}) {
+        Criba(QString::fromLatin1(maximo));
+        EXPECT_EQ(Grid(QStringLiteral("FlexPrimos"))->Rows(), 3) << maximo;
+    }
+    EXPECT_TRUE(dialogos.mensajes.empty());
+}
+
+TEST_F(VentanaPrimos, SegundoClicDetieneLaCriba) {
+    QTimer::singleShot(150, [this] { Pulsa(QStringLiteral("BtnCriba")); });
+    Criba(QStringLiteral("100000000"));
+    auto* g = Grid(QStringLiteral("FlexPrimos"));
+    EXPECT_GT(g->Rows(), 0);
+    EXPECT_LT(g->Rows(), 5761455 / 4);
+    EXPECT_EQ(Control<QToolButton>(QStringLiteral("BtnCriba"))->toolTip(),
+              QStringLiteral("Realizar la criba"));
+    EXPECT_EQ(Control<QProgressBar>(QStringLiteral("ProgressBar"))->value(), 100);
+}
+
+// ---- factorization page
+
+TEST_F(VentanaPrimos, AlgoritmosPropios) {
+    struct Caso {
+        const char* n;
+        QStringList filas;
+    };
+    const std::vector<Caso> casos = {
+        {"360", {"2/3", "3/2", "5/1"}},
+        {"1", {}},
+        {"0", {}},
+        {"-360", {}},
+        {"49", {"7/2"}},
+        {"1000000007", {"1000000007/1"}},
+        {"2*3*5*7*11*13", {"2/1", "3/1", "5/1", "7/1", "11/1", "13/1"}},
+    };
+    for (int algoritmo : {0, 1})
+        for (const Caso& c : casos) {
+            Factoriza(algoritmo, QString::fromLatin1(c.n));
+            EXPECT_EQ(Factores(), c.filas) << c.n << " con el algoritmo " << algoritmo;
+        }
+    EXPECT_TRUE(dialogos.mensajes.empty());
+    EXPECT_EQ(Control<QToolButton>(QStringLiteral("BtnFactoriza"))->toolTip(),
+              QStringLiteral("Factorizar"));
+    EXPECT_FALSE(ventana->findChild<QTimer*>(QStringLiteral("TimerFactorizando"))->isActive());
+}
+
+TEST_F(VentanaPrimos, NumeroGrandeSoloConElAvanzado) {
+    Factoriza(1, QStringLiteral("1000000000000000"));
+    ASSERT_EQ(dialogos.mensajes.size(), 1u);
+    EXPECT_EQ(dialogos.mensajes[0].texto,
+              QStringLiteral("Solo puede dar números grandes con el algoritmo avanzado.\r\n"
+                             "Con el algoritmo seleccionado, el máximo es 922337203685477"));
+    EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Número demasiado grande"));
+    EXPECT_EQ(dialogos.mensajes[0].icono, Icono::Informacion);
+    EXPECT_EQ(Factores(), QStringList());
+
+    Factoriza(0, QStringLiteral("922337203685477"));  // the bound itself is accepted
+    EXPECT_EQ(Factores(), (QStringList{"2803/1", "181201/1", "1815959/1"}));
+    Factoriza(2, QStringLiteral("1000000000000000"));
+    EXPECT_EQ(dialogos.mensajes.size(), 1u);
+    EXPECT_EQ(Factores(), (QStringList{"2/15", "5/15"}));
+    Factoriza(0, QStringLiteral("922337203685478"));
+    EXPECT_EQ(dialogos.mensajes.size(), 2u);
+}
+
+TEST_F(VentanaPrimos, AvanzadoIncompletoEnRojo) {
+    // 2^3 · 3 · a 40-digit semiprime, with no time to split the last.
+    const double presupuesto = PresupuestoFactorizacion();
+    FijaPresupuestoFactorizacion(0.001);
+    Factoriza(2, QStringLiteral("24*(10^19+51)*(10^20+39)"));
+    FijaPresupuestoFactorizacion(presupuesto);
+    const QStringList filas = Factores();
+    ASSERT_EQ(filas.size(), 3) << filas.join(u' ').toStdString();
+    EXPECT_EQ(filas.mid(0, 2), (QStringList{"2/3", "3/1"}));
+    auto* g = Grid(QStringLiteral("FlexFactores"));
+    EXPECT_EQ(g->CellForeColor(3, 0), QColor(Qt::red));
+    EXPECT_EQ(g->CellForeColor(3, 1), QColor(Qt::red));
+    EXPECT_EQ(g->CellForeColor(1, 0), QColor(Qt::black));
+
+    Factoriza(2, QStringLiteral("360"));
+    EXPECT_EQ(Factores(), (QStringList{"2/3", "3/2", "5/1"}));
+    EXPECT_EQ(g->CellForeColor(3, 0), QColor(Qt::black));
+}
+
+TEST_F(VentanaPrimos, ClicDetieneLaFactorizacion) {
+    struct Caso {
+        int algoritmo;
+        const char* n;
+    };
+    // A long naive run on a prime, and the library on a 70-digit semiprime.
+    for (const Caso& c : {Caso{0, "922337203685461"}, Caso{2, "(10^34+193)*(10^35+69)*4"}}) {
+        bool cajaActiva = true, botonActivo = false;
+        QTimer::singleShot(300, [&] {
+            // While the library works only the stop button answers.
+            cajaActiva = Caja(QStringLiteral("txtN"))->isEnabled() ||
+                         Caja(QStringLiteral("txtPrimo(0)"))->isEnabled();
+            botonActivo = Control<QToolButton>(QStringLiteral("BtnFactoriza"))->isEnabled();
+            Pulsa(QStringLiteral("BtnFactoriza"));
+        });
+        Factoriza(c.algoritmo, QString::fromLatin1(c.n));
+        EXPECT_TRUE(botonActivo);
+        EXPECT_EQ(cajaActiva, c.algoritmo == 0);
+        EXPECT_TRUE(Caja(QStringLiteral("txtN"))->isEnabled());
+        auto* g = Grid(QStringLiteral("FlexFactores"));
+        if (c.algoritmo == 0) {
+            EXPECT_EQ(Factores(), QStringList()) << "the prime has no factor below it";
+        } else {
+            ASSERT_EQ(g->Rows(), 3) << Factores().join(u' ').toStdString();
+            EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("2"));
+            EXPECT_EQ(g->CellForeColor(2, 0), QColor(Qt::red));
+        }
+        EXPECT_EQ(Control<QToolButton>(QStringLiteral("BtnFactoriza"))->toolTip(),
+                  QStringLiteral("Factorizar"));
+        EXPECT_FALSE(ventana->findChild<QTimer*>(QStringLiteral("TimerFactorizando"))->isActive());
+    }
+}
+
+TEST_F(VentanaPrimos, CerrarDuranteUnaFactorizacion) {
+    QTimer::singleShot(200, [this] { ventana->close(); });
+    Factoriza(0, QStringLiteral("922337203685461"));
+    EXPECT_TRUE(ventana->Parar);
+    EXPECT_FALSE(ventana->Calculando());
+    QTest::qWait(50);
+    EXPECT_TRUE(ventana->isHidden());
+}
+
+// ---- questions page
+
+TEST_F(VentanaPrimos, CuestionConPrimosPequenos) {
+    Escribe(QStringLiteral("txtPrimo(0)"), QStringLiteral("2"));
+    Escribe(QStringLiteral("txtPrimo(1)"), QStringLiteral("3"));
+    Pulsa(QStringLiteral("cmdProblema"));
+    EXPECT_EQ(Control<QPlainTextEdit>(QStringLiteral("txtProducto"))->toPlainText(),
+              QStringLiteral("110"));
+    EXPECT_EQ(Control<QLabel>(QStringLiteral("LabelProducto"))->text(),
+              QStringLiteral("Expresión binaria del producto: 3 dígitos"));
+    EXPECT_TRUE(Control<Animacion>(QStringLiteral("ccrpAniEureka"))
+                    ->Fichero()
+                    .startsWith(QStringLiteral("ClipArt/ERROR")));
+}
+
+TEST_F(VentanaPrimos, NoPrimoSeAvisaAntesDeLeerElSegundo) {
+    Escribe(QStringLiteral("txtPrimo(0)"), QStringLiteral("9"));
+    Escribe(QStringLiteral("txtPrimo(1)"), QStringLiteral("10^1000000000"));  // would not evaluate
+    Pulsa(QStringLiteral("cmdProblema"));
+    ASSERT_EQ(dialogos.mensajes.size(), 1u);
+    EXPECT_EQ(dialogos.mensajes[0].texto, QStringLiteral("El número 9 no es primo"));
+    EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Solución errónea"));
+    EXPECT_EQ(Control<QLabel>(QStringLiteral("LabelProducto"))->text(),
+              QStringLiteral("Producto en binario"));
+}
+
+TEST_F(VentanaPrimos, RespuestaCorrectaConLaLongitudActual) {
+    const int n = ventana->LongitudObjetivo();
+    ASSERT_GE(n, 100);
+    ASSERT_LE(n, 200);
+    const QString enunciado = Control<QLabel>(QStringLiteral("LabelEnunciado1"))->text();
+    EXPECT_TRUE(enunciado.endsWith(QStringLiteral("tenga %1 dígitos.").arg(n)))
+        << enunciado.toStdString();
+    // Two primes of n/2 bits each whose product has exactly n bits.
+    std::string p, q, producto;
+    for (int intento = 0; intento < 200; ++intento) {
+        RndPrimo(int16_t((n + 1) / 2), p);
+        RndPrimo(int16_t(n / 2 + 1), q);
+        ZEval(p + "*" + q, producto);
+        if (NumBits(producto) == n && std::abs(int(p.size()) - int(q.size())) < 2) break;
+    }
+    ASSERT_EQ(NumBits(producto), n);
+    Escribe(QStringLiteral("txtPrimo(0)"), QString::fromStdString(p));
+    Escribe(QStringLiteral("txtPrimo(1)"), QString::fromStdString(q));
+    Pulsa(QStringLiteral("cmdProblema"));
+    EXPECT_EQ(Control<QPlainTextEdit>(QStringLiteral("txtProducto"))->toPlainText().size(), n);
+    EXPECT_TRUE(Control<Animacion>(QStringLiteral("ccrpAniEureka"))
+                    ->Fichero()
+                    .startsWith(QStringLiteral("ClipArt/EUREKA")));
+}
+
+}  // namespace
