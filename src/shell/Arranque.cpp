@@ -38,14 +38,15 @@ int Main(int argc, char** argv) {
     DialogosQt dialogos;
     FijaDialogos(&dialogos);
 
+    // "--capturas FOLDER" renders every window to PNG files and ends; it never asks, and it
+    // may run beside a session of the program.
+    const qsizetype capturas = app.arguments().indexOf(QStringLiteral("--capturas"));
     InstanciaUnica instancia;
-    if (instancia.OtraEnEjecucion()) {
+    if (capturas < 0 && instancia.OtraEnEjecucion()) {
         MsgBox(QStringLiteral("Ya hay abierta una sesión del sistema Quelda"), Icono::Informacion,
                QStringLiteral("En ejecución"));
         return 0;
     }
-    // "--capturas FOLDER" renders every window to PNG files and ends; it never asks.
-    const qsizetype capturas = app.arguments().indexOf(QStringLiteral("--capturas"));
     if (capturas > 0 && !TieneEscudo()) {
         std::fprintf(stderr, "Falta ClipArt/escudo.avi en la carpeta de trabajo\n");
         return 1;

@@ -30,7 +30,7 @@
 #include "core/TextoNumerico.h"
 #include "core/Windows1252.h"
 #include "lessons/primes/FactorizaIngenuo.h"
-#include "lessons/primes/TrabajoEnFondo.h"
+#include "shell/TrabajoEnFondo.h"
 #include "shell/ModGlobal.h"
 #include "shell/RegistroLecciones.h"
 #include "widgets/Animacion.h"

@@ -16,7 +16,9 @@
 #include "core/Dialogos.h"
 #include "core/ErrorDesbordamiento.h"
 #include "core/Moneda.h"
-#include "lessons/units/LlamadaEnFondo.h"
+#include "shell/TrabajoEnFondo.h"
+
+#include <QPointer>
 #include "lessons/units/ProblemaInversos.h"
 #include "shell/BotonMarcha.h"
 #include "shell/ModGlobal.h"
@@ -407,14 +409,20 @@ void FormUnidades::BloqueaFicha(int ficha, bool bloquear) {
                 w->setEnabled(!bloquear);
 }
 
+QString FormUnidades::EnFondo(const std::function<QString(const std::atomic<bool>* parar)>& tarea) {
+    QString resultado;
+    QPointer<FormUnidades> yo(this);
+    TrabajoEnFondo::Ejecuta([&](const std::atomic<bool>& parar) { resultado = tarea(&parar); },
+                            [yo] { return !yo || yo->Parar; });
+    return resultado;
+}
+
 QString FormUnidades::FiEnFondo(const QString& n) {
-    return LlamadaEnFondo::Ejecuta(
-        *this, [n](const std::atomic<bool>* parar) { return FiEuler(n, parar); });
+    return EnFondo([n](const std::atomic<bool>* parar) { return FiEuler(n, parar); });
 }
 
 QString FormUnidades::EvaluaEnFondo(const QString& expresion) {
-    return LlamadaEnFondo::Ejecuta(
-        *this, [expresion](const std::atomic<bool>*) { return EvaluaExpresion(expresion); });
+    return EnFondo([expresion](const std::atomic<bool>*) { return EvaluaExpresion(expresion); });
 }
 
 // ---- φ table ----

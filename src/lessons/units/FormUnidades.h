@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <functional>
 #include <cstdint>
 
 #include "shell/VentanaLeccion.h"
@@ -47,6 +49,7 @@ private:
     void CompruebaCuestion3();
 
     // Long library calls on a worker thread.
+    QString EnFondo(const std::function<QString(const std::atomic<bool>* parar)>& tarea);
     QString FiEnFondo(const QString& n);
     QString EvaluaEnFondo(const QString& expresion);
     // Disables a page's inputs (all but the question-2 stop button) and the page switch.

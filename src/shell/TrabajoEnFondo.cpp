@@ -1,4 +1,4 @@
-#include "lessons/primes/TrabajoEnFondo.h"
+#include "shell/TrabajoEnFondo.h"
 
 #include <thread>
 
