@@ -1,0 +1,627 @@
+#include "lessons/rsa/FormRSA.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/Aleatorio.h"
+#include "core/Dialogos.h"
+#include "core/TextoNumerico.h"
+#include "lessons/rsa/FormClaveRSA.h"
+#include "platform/FicheroIni.h"
+#include "shell/ModGlobal.h"
+#include "shell/RegistroLecciones.h"
+#include "widgets/Imagenes.h"
+#include "widgets/Rejilla.h"
+#include "widgets/Twips.h"
+
+static const bool registrada = RegistraVentana<FormRSA>(QStringLiteral("FormRSA"));
+
+namespace {
+
+const QColor kVerde(192, 255, 192);
+const QColor kRojo(255, 192, 192);
+const QColor kGris(224, 224, 224);
+const QColor kCian(192, 255, 255);
+constexpr int kFichaEnvio = 4;
+
+std::function<QString(const QString&)>& SelectorPrueba() {
+    static std::function<QString(const QString&)> selector;
+    return selector;
+}
+
+QFont FuenteFija(int puntos = 10) {
+    QFont f(QStringLiteral("Liberation Mono"), puntos);
+    f.setStyleHint(QFont::Monospace);
+    return f;
+}
+
+void Colorea(QLineEdit* caja, const QColor& fondo) {
+    QPalette p = caja->palette();
+    p.setColor(QPalette::Base, fondo);
+    p.setColor(QPalette::Text, Qt::black);
+    caja->setPalette(p);
+}
+
+QLineEdit* Caja(QWidget* padre, const QString& nombre, const QColor& fondo = {},
+                const QString& ayuda = {}) {
+    auto* caja = new QLineEdit(padre);
+    caja->setObjectName(nombre);
+    caja->setToolTip(ayuda);
+    caja->setFont(FuenteFija());
+    if (fondo.isValid()) Colorea(caja, fondo);
+    return caja;
+}
+
+QLabel* Etiqueta(QWidget* padre, const QString& texto) {
+    auto* etiqueta = new QLabel(texto, padre);
+    etiqueta->setFont(FuenteFija());
+    return etiqueta;
+}
+
+QPushButton* Boton(QWidget* padre, const QString& nombre, const QString& texto) {
+    auto* boton = new QPushButton(texto, padre);
+    boton->setObjectName(nombre);
+    return boton;
+}
+
+int16_t A16Bits(double v) {
+    return int16_t(Redondea(qBound(-32768.0, v, 32767.0)));
+}
+
+bool TieneTexto(const QString& texto) {
+    return !texto.trimmed().isEmpty();
+}
+
+// The folder browser with its two prompt lines; the empty text when cancelled.
+QString EligeCarpeta(QWidget* padre, const QString& inicial) {
+    if (SelectorPrueba()) return SelectorPrueba()(inicial);
+    QDialog dialogo(padre);
+    dialogo.setObjectName(QStringLiteral("BrowseDialog"));
+    dialogo.setWindowTitle(QStringLiteral("Seleccionar buzón"));
+    auto* capa = new QVBoxLayout(&dialogo);
+    capa->addWidget(new QLabel(
+        QStringLiteral("Seleccione la carpeta compartida donde enviar y recibir los mensajes."),
+        &dialogo));
+    capa->addWidget(
+        new QLabel(QStringLiteral("(Cancelar puede eliminar toda la información)"), &dialogo));
+    auto* selector = new QFileDialog(&dialogo, QString(), inicial);
+    selector->setWindowFlags(Qt::Widget);
+    selector->setOption(QFileDialog::DontUseNativeDialog);
+    selector->setOption(QFileDialog::ShowDirsOnly);
+    selector->setFileMode(QFileDialog::Directory);
+    capa->addWidget(selector);
+    QObject::connect(selector, &QFileDialog::finished, &dialogo, &QDialog::done);
+    dialogo.resize(TwipsAPixeles(9000), TwipsAPixeles(6000, Qt::Vertical));
+    if (dialogo.exec() != QDialog::Accepted || selector->selectedFiles().isEmpty()) return {};
+    return selector->selectedFiles().first();
+}
+
+}  // namespace
+
+FormRSA::FormRSA(QWidget* parent)
+    : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormRSA")), parent),
+      Clave(std::make_shared<ClsRSA>()),
+      ClaveDestino(std::make_shared<ClsRSA>()) {
+    ConstruyeClave();
+    ConstruyeCodificacion();
+    ConstruyeEnvio();
+    Conecta();
+    Carga();
+    MuestraFicha(1);
+}
+
+FormRSA::~FormRSA() {
+    delete claveVentana_;
+}
+
+void FormRSA::FijaSelectorBuzonPrueba(std::function<QString(const QString&)> selector) {
+    SelectorPrueba() = std::move(selector);
+}
+
+// ---- building ----
+
+void FormRSA::ConstruyeClave() {
+    QFrame* ficha = PanelFicha(2);
+    for (int i = 0; i < 3; ++i) txtQ[size_t(i)] = Caja(ficha, QStringLiteral("txtQ(%1)").arg(i));
+    Colorea(txtQ[0], kVerde);
+    txtQ[0]->setToolTip(QStringLiteral("Público"));
+    txtFiQ = Caja(ficha, QStringLiteral("txtFiQ"), kGris);
+    txtS = Caja(ficha, QStringLiteral("txtS"), kVerde, QStringLiteral("Público"));
+    txtT = Caja(ficha, QStringLiteral("txtT"), kRojo, QStringLiteral("Privado"));
+    txtR = Caja(ficha, QStringLiteral("txtR"), {},
+                QStringLiteral("Nº de caracteres en cada paquete (público)"));
+    txtR->setMaximumWidth(TwipsAPixeles(900));
+    ChkNumBits = new QCheckBox(ficha);
+    ChkNumBits->setObjectName(QStringLiteral("ChkNumBits"));
+    LabelNumBits = new QLabel(QStringLiteral("Nº de bits de la clave ="), ficha);
+    LabelNumBits->setObjectName(QStringLiteral("LabelNumBits"));
+    txtNumBits = Caja(ficha, QStringLiteral("txtNumBits"), kGris);
+    txtNumBits->setEnabled(false);
+    txtNumBits->setMaximumWidth(TwipsAPixeles(1200));
+    cmdBuzon = Boton(ficha, QStringLiteral("cmdBuzon"), QStringLiteral("Seleccionar buzón"));
+    cmdPublicarClave =
+        Boton(ficha, QStringLiteral("cmdPublicarClave"), QStringLiteral("Publicar clave"));
+    cmdPublicarClave->setEnabled(false);
+
+    auto* privada = new QGroupBox(QStringLiteral("Clave privada"), ficha);
+    auto* capaPrivada = new QGridLayout(privada);
+    capaPrivada->addWidget(Etiqueta(privada, QStringLiteral("q(1)=")), 0, 0);
+    capaPrivada->addWidget(txtQ[1], 0, 1);
+    capaPrivada->addWidget(Etiqueta(privada, QStringLiteral("q(2)=")), 1, 0);
+    capaPrivada->addWidget(txtQ[2], 1, 1);
+    capaPrivada->addWidget(Etiqueta(privada, QStringLiteral("φ(q)=")), 2, 0);
+    capaPrivada->addWidget(txtFiQ, 2, 1);
+    capaPrivada->addWidget(Etiqueta(privada, QStringLiteral("t   =")), 3, 0);
+    capaPrivada->addWidget(txtT, 3, 1);
+
+    auto* publica = new QGroupBox(QStringLiteral("Clave pública"), ficha);
+    auto* capaPublica = new QGridLayout(publica);
+    capaPublica->addWidget(Etiqueta(publica, QStringLiteral("q = q(1)·q(2)")), 0, 1);
+    capaPublica->addWidget(Etiqueta(publica, QStringLiteral("q   = ")), 1, 0);
+    capaPublica->addWidget(txtQ[0], 1, 1);
+    capaPublica->addWidget(Etiqueta(publica, QStringLiteral("s   =")), 2, 0);
+    capaPublica->addWidget(txtS, 2, 1);
+    auto* bits = new QHBoxLayout;
+    bits->addWidget(ChkNumBits);
+    bits->addWidget(LabelNumBits);
+    bits->addWidget(txtNumBits);
+    bits->addStretch(1);
+    capaPublica->addLayout(bits, 3, 1);
+
+    auto* palabra = new QGroupBox(QStringLiteral("Tamaño de la palabra"), ficha);
+    auto* capaPalabra = new QHBoxLayout(palabra);
+    capaPalabra->addWidget(Etiqueta(palabra, QStringLiteral("r =")));
+    capaPalabra->addWidget(txtR);
+    capaPalabra->addStretch(1);
+
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(palabra, 1);
+    abajo->addSpacing(TwipsAPixeles(300));
+    abajo->addWidget(cmdBuzon, 0, Qt::AlignBottom);
+    abajo->addWidget(cmdPublicarClave, 0, Qt::AlignBottom);
+
+    auto* capa = new QVBoxLayout(ficha);
+    const int m = TwipsAPixeles(200);
+    capa->setContentsMargins(m, m, m, m);
+    capa->setSpacing(TwipsAPixeles(150));
+    capa->addWidget(privada);
+    capa->addWidget(publica);
+    capa->addLayout(abajo);
+    capa->addStretch(1);
+}
+
+void FormRSA::ConstruyeCodificacion() {
+    QFrame* ficha = PanelFicha(3);
+    txtTextoOriginal = new QPlainTextEdit(ficha);
+    txtTextoOriginal->setObjectName(QStringLiteral("txtTextoOriginal"));
+    txtTextoOriginal->setToolTip(QStringLiteral("Mensaje descodificado"));
+    cmdCodificar = Boton(ficha, QStringLiteral("cmdCodificar"), QStringLiteral("Codificar"));
+    cmdDescodificar =
+        Boton(ficha, QStringLiteral("cmdDescodificar"), QStringLiteral("Descodificar"));
+    FlexTextoCodificado = new Rejilla(ficha);
+    FlexTextoCodificado->setObjectName(QStringLiteral("FlexTextoCodificado"));
+    FlexTextoCodificado->setToolTip(QStringLiteral("Mensaje codificado"));
+    FlexTextoCodificado->setFont(QFont(QStringLiteral("Liberation Mono"), 10));
+    FlexTextoCodificado->setRows(2);
+    FlexTextoCodificado->setCols(1);
+    FlexTextoCodificado->setFixedRows(1);
+    FlexTextoCodificado->setFixedCols(0);
+    FlexTextoCodificado->setTextMatrix(0, 0, QStringLiteral("Texto codificado"));
+    FlexTextoCodificado->setFixedAlignment(0, Qt::AlignCenter);
+    FlexTextoCodificado->setColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+    FlexTextoCodificado->setColWidth(0, 7000);
+    FlexTextoCodificado->horizontalHeader()->setStretchLastSection(true);
+
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(new QLabel(QStringLiteral("Texto original"), ficha));
+    izquierda->addWidget(txtTextoOriginal, 1);
+    auto* botones = new QVBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(cmdCodificar);
+    botones->addWidget(cmdDescodificar);
+    botones->addStretch(1);
+    auto* capa = new QHBoxLayout(ficha);
+    const int m = TwipsAPixeles(200);
+    capa->setContentsMargins(m, m, m, m);
+    capa->setSpacing(TwipsAPixeles(200));
+    capa->addLayout(izquierda, 2);
+    capa->addLayout(botones);
+    capa->addWidget(FlexTextoCodificado, 3);
+}
+
+void FormRSA::ConstruyeEnvio() {
+    QFrame* ficha = PanelFicha(kFichaEnvio);
+    Toolbar = new QToolBar(ficha);
+    Toolbar->setObjectName(QStringLiteral("Toolbar"));
+    Toolbar->setIconSize(QSize(32, 32));
+    const auto accion = [this](const char* clave, const char* ayuda) {
+        QAction* a = Toolbar->addAction(QString::fromUtf8(ayuda));
+        a->setObjectName(QString::fromLatin1(clave));
+        a->setData(QString::fromLatin1(clave));
+        a->setToolTip(QString::fromUtf8(ayuda));
+        return a;
+    };
+    enviar_ = accion("enviar", "Enviar mensaje");
+    recibir_ = accion("recibir", "Recibir el mensaje");
+    revisar_ = accion("revisar", "Revisar lista de mensajes");
+    // Nothing is selected yet: neither sending nor receiving can work.
+    enviar_->setEnabled(false);
+    recibir_->setEnabled(false);
+
+    FlexMensajes = new Rejilla(ficha);
+    FlexMensajes->setObjectName(QStringLiteral("FlexMensajes"));
+    FlexMensajes->setFormatString(QStringLiteral("<Dirigido a|<De|<Asunto"));
+    FlexMensajes->setFixedRows(1);
+    FlexMensajes->setFixedCols(0);
+    FlexMensajes->setSelectionMode(Rejilla::ModoSeleccion::PorFila);
+    FlexMensajes->setColWidth(0, 2000);
+    FlexMensajes->setColWidth(1, 2000);
+    FlexMensajes->setColWidth(2, 5000);
+    // The subject takes the room the names leave.
+    FlexMensajes->horizontalHeader()->setStretchLastSection(true);
+
+    txtAsunto = new QLineEdit(ficha);
+    txtAsunto->setObjectName(QStringLiteral("txtAsunto"));
+    txtAsunto->setToolTip(QStringLiteral("Asunto del mensaje"));
+    txtDestTextoOriginal = new QPlainTextEdit(ficha);
+    txtDestTextoOriginal->setObjectName(QStringLiteral("txtDestTextoOriginal"));
+    txtDestTextoOriginal->setToolTip(QStringLiteral("Mensaje descodificado"));
+    LabelTexto = new QLabel(QStringLiteral("Mensaje"), ficha);
+    LabelTexto->setObjectName(QStringLiteral("LabelTexto"));
+
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(new QLabel(QStringLiteral("Asunto"), ficha));
+    derecha->addWidget(txtAsunto);
+    derecha->addSpacing(TwipsAPixeles(100));
+    derecha->addWidget(LabelTexto);
+    derecha->addWidget(txtDestTextoOriginal, 1);
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->setSpacing(TwipsAPixeles(200));
+    cuerpo->addWidget(FlexMensajes, 1);
+    cuerpo->addLayout(derecha, 1);
+    auto* capa = new QVBoxLayout(ficha);
+    const int m = TwipsAPixeles(200);
+    capa->setContentsMargins(m, TwipsAPixeles(80), m, m);
+    capa->addWidget(Toolbar);
+    capa->addLayout(cuerpo, 1);
+}
+
+void FormRSA::Conecta() {
+    connect(Clave.get(), &ClsRSA::ValidaClave, this, &FormRSA::Clave_ValidaClave);
+    connect(Clave.get(), &ClsRSA::CambiaBuzon, this, &FormRSA::Clave_CambiaBuzon);
+    for (int i = 1; i <= 2; ++i)
+        connect(txtQ[size_t(i)], &QLineEdit::editingFinished, this, [this, i] { DejaPrimo(i); });
+    connect(txtS, &QLineEdit::editingFinished, this, [this] {
+        Clave->setS(txtS->text());
+        Clave->Valida();
+    });
+    connect(txtR, &QLineEdit::textChanged, this, &FormRSA::CambiaR);
+    connect(ChkNumBits, &QCheckBox::clicked, this, &FormRSA::CambiaNumBits);
+    connect(cmdBuzon, &QPushButton::clicked, this, &FormRSA::SeleccionaBuzon);
+    connect(cmdPublicarClave, &QPushButton::clicked, this, &FormRSA::PublicaClave);
+    connect(cmdCodificar, &QPushButton::clicked, this, &FormRSA::Codifica);
+    connect(cmdDescodificar, &QPushButton::clicked, this, &FormRSA::Descodifica);
+    connect(FlexTextoCodificado, &Rejilla::DblClick, this,
+            [this] { FlexTextoCodificado->EditCell(); });
+    connect(FlexMensajes, &Rejilla::RowColChange, this, &FormRSA::SeleccionaFila);
+    connect(txtDestTextoOriginal, &QPlainTextEdit::textChanged, this, &FormRSA::CambiaTextoDestino);
+    connect(enviar_, &QAction::triggered, this, &FormRSA::Envia);
+    connect(recibir_, &QAction::triggered, this, &FormRSA::Recibe);
+    connect(revisar_, &QAction::triggered, this, &FormRSA::RevisaMensajes);
+    connect(tsTema, &QTabBar::currentChanged, this, &FormRSA::CambiaFicha);
+}
+
+void FormRSA::Carga() {
+    txtR->setText(QStringLiteral("1"));
+    CargaIconos();
+    Clave->RecuperaClave();
+    MuestraClave();
+    Clave->setDirMensajes(Clave->DirMensajes());
+    RevisaMensajes();
+    txtQ[0]->setReadOnly(true);
+    txtFiQ->setReadOnly(true);
+    txtT->setReadOnly(true);
+    Randomize();
+    txtNumBits->setText(QString::number(EnteroAzar(101, 100)));
+}
+
+void FormRSA::CargaIconos() {
+    for (QAction* a : Toolbar->actions()) {
+        const QString clave = a->data().toString();
+        if (clave.isEmpty()) continue;
+        // The hot picture shows while the pointer is over the button.
+        QIcon icono(ImagenPorNombre(clave + u'0', QSize(32, 32)));
+        icono.addPixmap(ImagenPorNombre(clave + u'1', QSize(32, 32)), QIcon::Active);
+        a->setIcon(icono);
+    }
+}
+
+// ---- the key page ----
+
+void FormRSA::MuestraClave() {
+    for (int i = 0; i < 3; ++i) txtQ[size_t(i)]->setText(Clave->q(i));
+    txtFiQ->setText(Clave->FiQ());
+    txtS->setText(Clave->s());
+    txtT->setText(Clave->t());
+    txtNumBits->setText(QString::number(Clave->nbits()));
+}
+
+void FormRSA::Clave_ValidaClave(bool& ok, const QString& mensaje) {
+    // A valid key that could not be saved is shown too: only its file is missing.
+    if (ok || Clave->ClaveOK()) MuestraClave();
+    if (!ok) MsgBox(mensaje, Icono::Critico, QStringLiteral("Error en la clave"));
+    const bool usable = ok || Clave->ClaveOK();
+    cmdCodificar->setEnabled(usable);
+    cmdDescodificar->setEnabled(usable);
+}
+
+void FormRSA::Clave_CambiaBuzon(const QString& carpeta) {
+    const bool ok = Clave->ClaveOK() && ExisteFichero(carpeta);
+    cmdPublicarClave->setEnabled(ok);
+    if (ok && tsTema->count() < kFichaEnvio)
+        tsTema->addTab(QStringLiteral("Enviar y recibir"));
+    else if (!ok && tsTema->count() == kFichaEnvio)
+        tsTema->removeTab(kFichaEnvio - 1);
+}
+
+void FormRSA::DejaPrimo(int i) {
+    Clave->setQ(i, txtQ[size_t(i)]->text());
+    txtFiQ->clear();
+    txtT->clear();
+    Clave->Valida();
+}
+
+void FormRSA::CambiaR() {
+    Clave->setR(A16Bits(NumeroInicial(txtR->text())));
+    Clave->Valida();
+}
+
+void FormRSA::CambiaNumBits() {
+    const bool requerido = ChkNumBits->isChecked();
+    Clave->setNBitsRequeridos(requerido ? A16Bits(NumeroInicial(txtNumBits->text())) : int16_t(0));
+    txtNumBits->setEnabled(requerido);
+}
+
+void FormRSA::SeleccionaBuzon() {
+    // The browser's answer is the mailbox, a cancel included (its second prompt says so).
+    Clave->setDirMensajes(EligeCarpeta(this, Clave->DirMensajes()));
+}
+
+void FormRSA::PublicaClave() {
+    if (Clave->DirMensajes().isEmpty()) return;
+    if (!Clave->PublicaClave())
+        MsgBox(QStringLiteral("No se pudo publicar la clave en ") + Clave->DirMensajes(),
+               Icono::Critico, QStringLiteral("Publicar clave"));
+}
+
+// ---- enciphering ----
+
+void FormRSA::Codifica() {
+    const QString texto = txtTextoOriginal->toPlainText();
+    if (!ClsRSA::TextoCodificable(texto)) {
+        MsgBox(QStringLiteral("El texto contiene caracteres que no se pueden codificar."),
+               Icono::Informacion, QStringLiteral("Codificación y descodificación"));
+        return;
+    }
+    const QStringList paquetes = Clave->Codifica(texto);
+    FlexTextoCodificado->setRows(int(paquetes.size()) + 1);
+    for (int i = 0; i < paquetes.size(); ++i)
+        FlexTextoCodificado->setTextMatrix(i + 1, 0, paquetes[i]);
+    FlexTextoCodificado->AutoSize(0);
+    FlexTextoCodificado->setColWidth(
+        0, qMax(FlexTextoCodificado->ColWidth(0),
+                PixelesATwips(FlexTextoCodificado->viewport()->width() - 4)));
+}
+
+void FormRSA::Descodifica() {
+    QStringList paquetes;
+    for (int fila = 1; fila < FlexTextoCodificado->Rows(); ++fila) {
+        const QString celda = FlexTextoCodificado->TextMatrix(fila, 0);
+        if (celda.isEmpty()) break;
+        paquetes << celda;
+    }
+    txtTextoOriginal->setPlainText(Clave->DesCodifica(paquetes));
+}
+
+// ---- the mailbox page ----
+
+QString FormRSA::ClaveDeFila(int fila) const {
+    return ColMensajes::Clave(FlexMensajes->TextMatrix(fila, 1), FlexMensajes->TextMatrix(fila, 0),
+                              FlexMensajes->TextMatrix(fila, 2));
+}
+
+void FormRSA::RevisaMensajes() {
+    const QString destinatario = destinatarioActual_;
+    const QString asunto = asuntoActual_;
+    if (!mensajes_) mensajes_ = std::make_unique<ColMensajes>();
+    revisando_ = true;
+    FlexMensajes->setRedraw(false);
+    const QStringList sinMensajes =
+        mensajes_->Revisa(Clave->DirMensajes(), [this] { FlexMensajes->setRows(1); });
+    ListaMensajes(sinMensajes);
+    RestauraSeleccion(destinatario, asunto);
+    FlexMensajes->setRedraw(true);
+    revisando_ = false;
+}
+
+void FormRSA::ListaMensajes(const QStringList& sinMensajes) {
+    for (const QString& usuario : sinMensajes)
+        FlexMensajes->AddItem(usuario + QStringLiteral("\t\t"));
+    for (const auto& m : *mensajes_)
+        FlexMensajes->AddItem(m->Destinatario + u'\t' + m->Remitente + u'\t' + m->Asunto());
+    const int filas = FlexMensajes->Rows();
+    for (int fila = 1; fila < filas; ++fila) {
+        FlexMensajes->setCellFontBold(fila, 0, true);
+        FlexMensajes->setCellBackColor(fila, 0, kCian);
+    }
+    if (filas > 1) FlexMensajes->Sort(Rejilla::Orden::GenericoAscendente, 1, filas - 1, 0, 2);
+    FlexMensajes->AutoSize(0, 1);
+    for (int col = 0; col <= 1; ++col)
+        FlexMensajes->setColWidth(col, qMax(FlexMensajes->ColWidth(col) + 200, 1400));
+}
+
+void FormRSA::RestauraSeleccion(const QString& destinatario, const QString& asunto) {
+    // The row of the same recipient and subject; failing that, the same recipient's first row,
+    // so that the user being written to stays selected once the new message is listed.
+    const auto busca = [&](bool conAsunto) {
+        for (int fila = 1; fila < FlexMensajes->Rows(); ++fila)
+            if (FlexMensajes->TextMatrix(fila, 0).compare(destinatario, Qt::CaseInsensitive) == 0 &&
+                (!conAsunto ||
+                 FlexMensajes->TextMatrix(fila, 2).compare(asunto, Qt::CaseInsensitive) == 0))
+                return fila;
+        return -1;
+    };
+    int elegida = busca(true);
+    if (elegida < 0) elegida = busca(false);
+    if (elegida >= 1) FlexMensajes->setRow(elegida);
+    // The selected user's key follows the list, without touching what the user is typing.
+    const int fila = FlexMensajes->Row();
+    if (fila >= 1 && fila < FlexMensajes->Rows())
+        setDestinatarioActual(FlexMensajes->TextMatrix(fila, 0));
+}
+
+void FormRSA::SeleccionaFila() {
+    if (revisando_) return;
+    const int fila = FlexMensajes->Row();
+    if (fila < 1 || fila >= FlexMensajes->Rows()) return;
+    setDestinatarioActual(FlexMensajes->TextMatrix(fila, 0));
+    LabelTexto->setText(QStringLiteral("Mensaje para ") + destinatarioActual_);
+    if (const auto m = mensajes_ ? mensajes_->Item(ClaveDeFila(fila)) : nullptr) {
+        asuntoActual_ = m->Asunto();
+        txtAsunto->clear();
+        txtDestTextoOriginal->clear();
+    }
+}
+
+FormClaveRSA* FormRSA::VentanaClave() {
+    if (!claveVentana_) {
+        claveVentana_ = new FormClaveRSA(this);
+        connect(claveVentana_->TxtDestT, &QLineEdit::textChanged, this,
+                &FormRSA::CambiaClavePrivadaDestino);
+        CambiaClavePrivadaDestino();
+    }
+    return claveVentana_;
+}
+
+void FormRSA::setDestinatarioActual(const QString& usuario) {
+    destinatarioActual_ = usuario;
+    FormClaveRSA* ventana = VentanaClave();
+    if (usuario.trimmed().isEmpty()) {
+        ventana->setWindowTitle(QStringLiteral("Clave"));
+        ventana->txtDestQ->clear();
+        ventana->txtDestS->clear();
+        return;
+    }
+    enviar_->setEnabled(TieneTexto(txtDestTextoOriginal->toPlainText()));
+    ventana->setWindowTitle(QStringLiteral("Clave de ") + usuario);
+    const QString fichero = ClsRSA::FicheroClavePublica(Clave->DirMensajes(), usuario);
+    ventana->txtDestQ->setText(
+        fichero.isEmpty() ? QString()
+                          : LeeIni(fichero, QStringLiteral("RSA"), QStringLiteral("q"), {}, 8192));
+    ventana->txtDestS->setText(
+        fichero.isEmpty() ? QString()
+                          : LeeIni(fichero, QStringLiteral("RSA"), QStringLiteral("s"), {}, 8192));
+    if (usuario.compare(Clave->Usuario(), Qt::CaseInsensitive) == 0)
+        ventana->TxtDestT->setText(Clave->t());
+    else
+        ventana->TxtDestT->clear();
+    ClaveDestino->setQ(0, ventana->txtDestQ->text());
+    ClaveDestino->setS(ventana->txtDestS->text());
+    ClaveDestino->setR(1);
+    ClaveDestino->setT(ventana->TxtDestT->text());
+}
+
+void FormRSA::CambiaTextoDestino() {
+    const int fila = FlexMensajes->Row();
+    const bool hayDestino =
+        fila >= 1 && fila < FlexMensajes->Rows() && !FlexMensajes->TextMatrix(fila, 0).isEmpty();
+    enviar_->setEnabled(hayDestino && TieneTexto(txtDestTextoOriginal->toPlainText()));
+    if (LabelTexto->text() != QStringLiteral("Mensaje"))
+        LabelTexto->setText(QStringLiteral("Mensaje"));
+}
+
+void FormRSA::CambiaClavePrivadaDestino() {
+    recibir_->setEnabled(claveVentana_ && TieneTexto(claveVentana_->TxtDestT->text()));
+}
+
+void FormRSA::Envia() {
+    const QString u = Clave->Usuario();
+    const QString d = destinatarioActual_;
+    const QString a = txtAsunto->text();
+    if (mensajes_ && mensajes_->Item(ColMensajes::Clave(u, d, a))) {
+        MsgBox(QStringLiteral("Ya hay un mensaje de %1 para %2 con asunto '%3'").arg(u, d, a),
+               Icono::Critico, QStringLiteral("Mensaje repetido"));
+        return;
+    }
+    clsMensaje mensaje;
+    QString rechazo;
+    mensaje.ErrorMensaje = [&rechazo](const QString& texto) { rechazo = texto; };
+    mensaje.MensajeOK = true;
+    mensaje.Clave = ClaveDestino;
+    mensaje.Destinatario = d;
+    mensaje.Remitente = u;
+    mensaje.setTextoOriginal(txtDestTextoOriginal->toPlainText());
+    mensaje.setAsunto(a);
+    // A refused text would reach the recipient as an empty message: the sender is told instead.
+    if (!rechazo.isEmpty()) {
+        MsgBox(rechazo, Icono::Informacion, QStringLiteral("Mensaje no enviado"));
+        return;
+    }
+    mensaje.Codifica();
+    if (mensaje.Envia().isEmpty())
+        MsgBox(QStringLiteral("No se pudo escribir el mensaje en el buzón de ") + d, Icono::Critico,
+               QStringLiteral("Mensaje no enviado"));
+}
+
+void FormRSA::Recibe() {
+    const int fila = FlexMensajes->Row();
+    if (!mensajes_ || fila < 1 || fila >= FlexMensajes->Rows()) return;
+    const auto m = mensajes_->Item(ClaveDeFila(fila));
+    if (!m) return;
+    ClaveDestino->setT(VentanaClave()->TxtDestT->text());
+    m->Clave = ClaveDestino;
+    m->Recibe();
+    txtAsunto->setText(m->Asunto());
+    txtDestTextoOriginal->setPlainText(m->TextoOriginal());
+}
+
+// ---- pages and closing ----
+
+void FormRSA::CambiaFicha(int indice) {
+    if (indice == kFichaEnvio - 1) {
+        VentanaClave()->show();
+        VentanaClave()->raise();
+    } else {
+        CierraVentanaClave();
+    }
+}
+
+void FormRSA::CierraVentanaClave() {
+    if (!claveVentana_) return;
+    // The key window's fields go with it; the next showing starts afresh.
+    claveVentana_->close();
+    claveVentana_->deleteLater();
+    claveVentana_ = nullptr;
+    CambiaClavePrivadaDestino();
+}
+
+void FormRSA::closeEvent(QCloseEvent* evento) {
+    VentanaLeccion::closeEvent(evento);
+    if (evento->isAccepted()) CierraVentanaClave();
+}

@@ -1,0 +1,108 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QPointer>
+
+#include "lessons/rsa/ClsRSA.h"
+#include "lessons/rsa/ColMensajes.h"
+#include "shell/VentanaLeccion.h"
+
+class FormClaveRSA;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolBar;
+class Rejilla;
+
+// The RSA lesson: choosing and checking a key, enciphering text in packets, and exchanging
+// enciphered messages with the other users of a shared mailbox folder.
+class FormRSA : public VentanaLeccion {
+    Q_OBJECT
+
+public:
+    explicit FormRSA(QWidget* parent = nullptr);
+    ~FormRSA() override;
+
+    std::shared_ptr<ClsRSA> Clave;
+    std::shared_ptr<ClsRSA> ClaveDestino;
+
+    QString DestinatarioActual() const { return destinatarioActual_; }
+    void setDestinatarioActual(const QString& usuario);
+    QString AsuntoActual() const { return asuntoActual_; }
+
+    void MuestraClave();
+    void RevisaMensajes();
+    // The key window, loaded (hidden) when missing.
+    FormClaveRSA* VentanaClave();
+    bool VentanaClaveCargada() const { return !claveVentana_.isNull(); }
+
+    // Tests answer the folder browser: the folder it returns for the folder it opens on.
+    static void FijaSelectorBuzonPrueba(std::function<QString(const QString&)> selector);
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void ConstruyeClave();
+    void ConstruyeCodificacion();
+    void ConstruyeEnvio();
+    void Conecta();
+    void Carga();
+    void CargaIconos();
+
+    void Clave_ValidaClave(bool& ok, const QString& mensaje);
+    void Clave_CambiaBuzon(const QString& carpeta);
+    void DejaPrimo(int i);
+    void CambiaR();
+    void CambiaNumBits();
+    void SeleccionaBuzon();
+    void PublicaClave();
+    void Codifica();
+    void Descodifica();
+    void SeleccionaFila();
+    void CambiaTextoDestino();
+    void CambiaClavePrivadaDestino();
+    void Envia();
+    void Recibe();
+    void CambiaFicha(int indice);
+    void CierraVentanaClave();
+    void ListaMensajes(const QStringList& sinMensajes);
+    void RestauraSeleccion(const QString& destinatario, const QString& asunto);
+    QString ClaveDeFila(int fila) const;
+
+    std::array<QLineEdit*, 3> txtQ{};
+    QLineEdit* txtFiQ = nullptr;
+    QLineEdit* txtS = nullptr;
+    QLineEdit* txtT = nullptr;
+    QLineEdit* txtR = nullptr;
+    QCheckBox* ChkNumBits = nullptr;
+    QLineEdit* txtNumBits = nullptr;
+    QLabel* LabelNumBits = nullptr;
+    QPushButton* cmdBuzon = nullptr;
+    QPushButton* cmdPublicarClave = nullptr;
+
+    QPlainTextEdit* txtTextoOriginal = nullptr;
+    QPushButton* cmdCodificar = nullptr;
+    QPushButton* cmdDescodificar = nullptr;
+    Rejilla* FlexTextoCodificado = nullptr;
+
+    QToolBar* Toolbar = nullptr;
+    QAction* enviar_ = nullptr;
+    QAction* recibir_ = nullptr;
+    QAction* revisar_ = nullptr;
+    Rejilla* FlexMensajes = nullptr;
+    QLineEdit* txtAsunto = nullptr;
+    QPlainTextEdit* txtDestTextoOriginal = nullptr;
+    QLabel* LabelTexto = nullptr;
+
+    std::unique_ptr<ColMensajes> mensajes_;
+    QPointer<FormClaveRSA> claveVentana_;
+    QString destinatarioActual_;
+    QString asuntoActual_;
+    bool revisando_ = false;
+};

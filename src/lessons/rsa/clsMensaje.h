@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+class ClsRSA;
+
+// One message of the mailbox: who sends it to whom, its subject and plain text, the key that
+// enciphers it (the recipient's published key) or deciphers it, and its enciphered packets.
+// A message file holds the sender, the subject and then one packet per line; the recipient is
+// the user folder that holds it.
+class clsMensaje {
+public:
+    QString Remitente;
+    QString Destinatario;
+    QString NombreFichero;
+    bool MensajeOK = false;
+    std::shared_ptr<ClsRSA> Clave;
+    // Raised when a subject or a text is refused.
+    std::function<void(const QString&)> ErrorMensaje;
+
+    QString Asunto() const { return asunto_; }
+    // A subject is one line of the file: a CR or a LF refuses it like any other refused text.
+    void setAsunto(const QString& texto);
+    QString TextoOriginal() const { return texto_; }
+    void setTextoOriginal(const QString& texto);
+    QStringList Paquetes() const { return paquetes_; }
+
+    void Codifica();
+    void DesCodifica();
+    // Writes a new message file into the recipient's folder; the path written, or empty when
+    // it could not be written.
+    QString Envia();
+    void Recibe();
+
+    // The file name of message n of a user folder ("RSA1.msg" … "RSAA.msg" … "RSA10.msg").
+    static QString NombreDeMensaje(int n);
+
+    // What a message file holds; `completo` is false when it cannot be read or lacks one of
+    // its two header lines. With soloCabecera the packets are not read.
+    struct Contenido {
+        bool completo = false;
+        QString remitente;
+        QString asunto;
+        QStringList paquetes;
+    };
+    static Contenido LeeFichero(const QString& ruta, bool soloCabecera = false);
+
+private:
+    void Rechaza();
+
+    QString asunto_;
+    QString texto_;
+    QStringList paquetes_;
+};

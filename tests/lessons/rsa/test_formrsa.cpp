@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include "ComunRSA.h"
+#include "lessons/rsa/FormClaveRSA.h"
+#include "lessons/rsa/FormRSA.h"
+#include "lessons/rsa/clsMensaje.h"
+#include "platform/FicheroIni.h"
+#include "widgets/Rejilla.h"
+
+namespace {
+
+class VentanaRSA : public CarpetasRSA {
+protected:
+    void TearDown() override {
+        ventana.reset();
+        FormRSA::FijaSelectorBuzonPrueba({});
+        CarpetasRSA::TearDown();
+    }
+    static QString Yo() { return Sesion().UserName(); }
+    // The user's stored key, checked with packets of r characters.
+    ClsRSA& GuardaMiClave(int16_t r = 1) {
+        FijaClave(mia, Yo(), r);
+        return mia;
+    }
+    FormRSA& Abre() {
+        ventana = std::make_unique<FormRSA>();
+        ventana->resize(1280, 860);
+        ventana->show();
+        QApplication::processEvents();
+        return *ventana;
+    }
+    template <class T>
+    T* Control(const QString& nombre) {
+        T* c = ventana->findChild<T*>(nombre);
+        EXPECT_NE(c, nullptr) << nombre.toStdString();
+        return c;
+    }
+    QTabBar* Pestanas() { return Control<QTabBar>(QStringLiteral("tsTema")); }
+    Rejilla* Lista() { return Control<Rejilla>(QStringLiteral("FlexMensajes")); }
+    QAction* Boton(const char* clave) { return Control<QAction>(QString::fromLatin1(clave)); }
+    int FilaDe(const QString& para, const QString& de) {
+        for (int f = 1; f < Lista()->Rows(); ++f)
+            if (Lista()->TextMatrix(f, 0) == para && Lista()->TextMatrix(f, 1) == de) return f;
+        return -1;
+    }
+    // Another user's message, sent with the recipient's published key.
+    void EnviaComo(const QString& de, const QString& para, const QString& asunto,
+                   const QString& texto) {
+        auto clave = std::make_shared<ClsRSA>();
+        const QString publicada = ClsRSA::FicheroClavePublica(buzon.path(), para);
+        clave->setQ(0, LeeIni(publicada, QStringLiteral("RSA"), QStringLiteral("q")));
+        clave->setS(LeeIni(publicada, QStringLiteral("RSA"), QStringLiteral("s")));
+        clave->setR(1);
+        clsMensaje m;
+        m.MensajeOK = true;
+        m.Clave = clave;
+        m.Destinatario = para;
+        m.Remitente = de;
+        m.setTextoOriginal(texto);
+        m.setAsunto(asunto);
+        m.Codifica();
+        ASSERT_FALSE(m.Envia().isEmpty());
+    }
+
+    ClsRSA mia;
+    std::unique_ptr<FormRSA> ventana;
+};
+
+TEST_F(VentanaRSA, ConClaveYBuzonHayCuatroPaginasYSePuedePublicar) {
+    GuardaMiClave();
+    Abre();
+    EXPECT_EQ(Pestanas()->count(), 4);
+    EXPECT_TRUE(Control<QPushButton>(QStringLiteral("cmdPublicarClave"))->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(QStringLiteral("txtT"))->text(), mia.t());
+    EXPECT_EQ(Control<QLineEdit>(QStringLiteral("txtR"))->text(), QStringLiteral("1"));
+    const int bits = Control<QLineEdit>(QStringLiteral("txtNumBits"))->text().toInt();
+    EXPECT_TRUE(bits >= 100 && bits <= 200) << bits;
+    EXPECT_TRUE(dialogos.mensajes.empty());
+
+    Control<QPushButton>(QStringLiteral("cmdPublicarClave"))->click();
+    EXPECT_EQ(LeeIni(ClsRSA::FicheroClavePublica(buzon.path(), Yo()), QStringLiteral("RSA"),
+                     QStringLiteral("q")),
+              mia.q(0));
+}
+
+TEST_F(VentanaRSA, SinBuzonOSinClaveSoloHayTresPaginas) {
+    GuardaMiClave();
+    GuardaAjuste(QStringLiteral("RSA"), QStringLiteral("DirMensajes"), QString());
+    Abre();
+    EXPECT_EQ(Pestanas()->count(), 3);
+    EXPECT_FALSE(Control<QPushButton>(QStringLiteral("cmdPublicarClave"))->isEnabled());
+
+    // Choosing the mailbox brings the page back; a cancelled choice takes it away again.
+    FormRSA::FijaSelectorBuzonPrueba([this](const QString&) { return buzon.path(); });
+    Control<QPushButton>(QStringLiteral("cmdBuzon"))->click();
+    EXPECT_EQ(Pestanas()->count(), 4);
+    FormRSA::FijaSelectorBuzonPrueba([](const QString&) { return QString(); });
+    Control<QPushButton>(QStringLiteral("cmdBuzon"))->click();
+    EXPECT_EQ(Pestanas()->count(), 3);
+    ventana.reset();
+
+    QFile::remove(mia.FicheroClavePrivada());
+    GuardaAjuste(QStringLiteral("RSA"), QStringLiteral("DirMensajes"), buzon.path());
+    Abre();
+    EXPECT_EQ(Pestanas()->count(), 3);
+}
+
+TEST_F(VentanaRSA, UnPrimoCompuestoSeAvisaYApagaLaCodificacion) {
+    GuardaMiClave();
+    Abre();
+    QLineEdit* q1 = Control<QLineEdit>(QStringLiteral("txtQ(1)"));
+    q1->selectAll();
+    QTest::keyClicks(q1, QStringLiteral("255255265"));
+    QTest::keyClick(q1, Qt::Key_Return);
+    ASSERT_EQ(dialogos.mensajes.size(), 1u);
+    EXPECT_EQ(dialogos.mensajes[0].texto, QStringLiteral("q(1) debe ser primo."));
+    EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Error en la clave"));
+    EXPECT_EQ(dialogos.mensajes[0].icono, Icono::Critico);
+    EXPECT_FALSE(Control<QPushButton>(QStringLiteral("cmdCodificar"))->isEnabled());
+    EXPECT_FALSE(Control<QPushButton>(QStringLiteral("cmdDescodificar"))->isEnabled());
+    EXPECT_TRUE(Control<QLineEdit>(QStringLiteral("txtT"))->text().isEmpty());
+}
+
+TEST_F(VentanaRSA, ElNumeroDeBitsPedidoYUnaClaveSinGuardarSeAvisan) {
+    GuardaMiClave();
+    Abre();
+    auto* bits = Control<QLineEdit>(QStringLiteral("txtNumBits"));
+    EXPECT_FALSE(bits->isEnabled());
+    bits->setText(QStringLiteral("100"));
+    Control<QCheckBox>(QStringLiteral("ChkNumBits"))->click();
+    EXPECT_TRUE(bits->isEnabled());
+    EXPECT_TRUE(dialogos.mensajes.empty());  // the requirement waits for the next check
+    QLineEdit* s = Control<QLineEdit>(QStringLiteral("txtS"));
+    emit s->editingFinished();
+    ASSERT_EQ(dialogos.mensajes.size(), 1u);
+    EXPECT_EQ(
+        dialogos.mensajes[0].texto,
+        QStringLiteral("Se requiere una clave de 100 bits, y la actual tiene %1").arg(mia.nbits()));
+    Control<QCheckBox>(QStringLiteral("ChkNumBits"))->click();
+
+    // A key that cannot be written is shown, and the user is told it was not kept.
+    Sesion().setCarpeta(QDir(trabajo.path()).filePath(QStringLiteral("no/existe")));
+    emit s->editingFinished();
+    ASSERT_EQ(dialogos.mensajes.size(), 2u);
+    EXPECT_EQ(dialogos.mensajes[1].texto,
+              QStringLiteral("No se pudo guardar la clave privada en ") +
+                  ventana->Clave->FicheroClavePrivada());
+    EXPECT_EQ(dialogos.mensajes[1].titulo, QStringLiteral("Error en la clave"));
+    EXPECT_EQ(Control<QLineEdit>(QStringLiteral("txtT"))->text(), ventana->Clave->t());
+    EXPECT_FALSE(ventana->Clave->t().isEmpty());
+}
+
+TEST_F(VentanaRSA, CodificaYDescodificaEnPaquetesDeDos) {
+    GuardaMiClave();
+    Abre();
+    Control<QLineEdit>(QStringLiteral("txtR"))->setText(QStringLiteral("2"));
+    EXPECT_TRUE(dialogos.mensajes.empty());
+    auto* texto = Control<QPlainTextEdit>(QStringLiteral("txtTextoOriginal"));
+    auto* rejilla = Control<Rejilla>(QStringLiteral("FlexTextoCodificado"));
+    texto->setPlainText(QStringLiteral("Hola"));
+    Control<QPushButton>(QStringLiteral("cmdCodificar"))->click();
+    EXPECT_EQ(rejilla->Rows(), 3);
+    EXPECT_EQ(rejilla->TextMatrix(1, 0), ventana->Clave->Codifica(QStringLiteral("Ho")).value(0));
+    texto->clear();
+    Control<QPushButton>(QStringLiteral("cmdDescodificar"))->click();
+    EXPECT_EQ(texto->toPlainText(), QStringLiteral("Hola"));
+
+    rejilla->setTextMatrix(1, 0, QString());
+    Control<QPushButton>(QStringLiteral("cmdDescodificar"))->click();
+    EXPECT_TRUE(texto->toPlainText().isEmpty());
+
+    texto->setPlainText(QStringLiteral("α y ω"));
+    Control<QPushButton>(QStringLiteral("cmdCodificar"))->click();
+    ASSERT_EQ(dialogos.mensajes.size(), 1u);
+    EXPECT_EQ(dialogos.mensajes[0].texto,
+              QStringLiteral("El texto contiene caracteres que no se pueden codificar."));
+    EXPECT_EQ(dialogos.mensajes[0].icono, Icono::Informacion);
+}
+
+TEST_F(VentanaRSA, DosUsuariosIntercambianMensajesPorLaVentana) {
+    GuardaMiClave();
+    ClsRSA luis;
+    FijaClave(luis, QStringLiteral("luis"));
+    luis.setQ(1, QStringLiteral("1000003"));
+    luis.setQ(2, QStringLiteral("1000033"));
+    luis.Valida();
+    ASSERT_TRUE(luis.PublicaClave());
+    Abre();
+    Control<QPushButton>(QStringLiteral("cmdPublicarClave"))->click();
+    EnviaComo(QStringLiteral("luis"), Yo(), QStringLiteral("Cita"),
+              QStringLiteral("Mañana, a las 10."));
+    EnviaComo(QStringLiteral("ana"), QStringLiteral("luis"), QStringLiteral("Apuntes"),
+              QStringLiteral("Tema 4"));
+    Boton("revisar")->trigger();
+
+    const int mia = FilaDe(Yo(), QStringLiteral("luis"));
+    ASSERT_GE(mia, 1);
+    Lista()->setRow(mia);
+    FormClaveRSA* clave = ventana->VentanaClave();
+    EXPECT_EQ(clave->windowTitle(), QStringLiteral("Clave de ") + Yo());
+    EXPECT_EQ(clave->TxtDestT->text(), this->mia.t());
+    EXPECT_EQ(clave->txtDestQ->text(), this->mia.q(0));
+    EXPECT_TRUE(Boton("recibir")->isEnabled());
+    Boton("recibir")->trigger();
+    EXPECT_EQ(Control<QLineEdit>(QStringLiteral("txtAsunto"))->text(), QStringLiteral("Cita"));
+    EXPECT_EQ(Control<QPlainTextEdit>(QStringLiteral("txtDestTextoOriginal"))->toPlainText(),
+              QStringLiteral("Mañana, a las 10."));
+
+    // luis's mail needs luis's private exponent.
+    const int suya = FilaDe(QStringLiteral("luis"), QStringLiteral("ana"));
+    ASSERT_GE(suya, 1);
+    Lista()->setRow(suya);
+    EXPECT_TRUE(clave->TxtDestT->text().isEmpty());
+    EXPECT_FALSE(Boton("recibir")->isEnabled());
+    QTest::keyClicks(clave->TxtDestT, luis.t());
+    EXPECT_TRUE(Boton("recibir")->isEnabled());
+    Boton("recibir")->trigger();
+    EXPECT_EQ(Control<QPlainTextEdit>(QStringLiteral("txtDestTextoOriginal"))->toPlainText(),
+              QStringLiteral("Tema 4"));
+    EXPECT_TRUE(dialogos.mensajes.empty());
+}
+
+TEST_F(VentanaRSA, UnMensajeRepetidoSeRechazaTrasRevisar) {
+    GuardaMiClave();
+    ClsRSA luis;
+    FijaClave(luis, QStringLiteral("luis"));
+    ASSERT_TRUE(luis.PublicaClave());
+    Abre();
+    const int fila = FilaDe(QStringLiteral("luis"), QString());
+    ASSERT_GE(fila, 1);
+    Lista()->setRow(fila);
+    EXPECT_FALSE(Boton("enviar")->isEnabled());
+    Control<QLineEdit>(QStringLiteral("txtAsunto"))->setText(QStringLiteral("Hola"));
+    Control<QPlainTextEdit>(QStringLiteral("txtDestTextoOriginal"))
+        ->setPlainText(QStringLiteral("¿Qué tal?"));
+    ASSERT_TRUE(Boton("enviar")->isEnabled());
+    Boton("enviar")->trigger();
+    Boton("enviar")->trigger();  // not listed yet: a second file
+    EXPECT_TRUE(QFile::exists(EnBuzon(QStringLiteral("luis/RSA2.msg"))));
+    Boton("revisar")->trigger();
+    // The list keeps the user selected, and now knows the message.
+    EXPECT_EQ(Lista()->TextMatrix(Lista()->Row(), 0), QStringLiteral("luis"));
+    Boton("enviar")->trigger();
+    ASSERT_EQ(dialogos.mensajes.size(), 1u);
+    EXPECT_EQ(dialogos.mensajes[0].texto,
+              QStringLiteral("Ya hay un mensaje de %1 para luis con asunto 'Hola'").arg(Yo()));
+    EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Mensaje repetido"));
+    EXPECT_FALSE(QFile::exists(EnBuzon(QStringLiteral("luis/RSA3.msg"))));
+
+    // A text that cannot be enciphered is not sent as an empty message.
+    Control<QLineEdit>(QStringLiteral("txtAsunto"))->setText(QStringLiteral("Otro"));
+    Control<QPlainTextEdit>(QStringLiteral("txtDestTextoOriginal"))
+        ->setPlainText(QStringLiteral("π"));
+    Boton("enviar")->trigger();
+    EXPECT_FALSE(QFile::exists(EnBuzon(QStringLiteral("luis/RSA3.msg"))));
+}
+
+TEST_F(VentanaRSA, LaVentanaDeClaveAcompanaALaCuartaPagina) {
+    GuardaMiClave();
+    Abre();
+    ventana->MuestraFicha(4);
+    ASSERT_TRUE(ventana->VentanaClaveCargada());
+    EXPECT_TRUE(ventana->VentanaClave()->isVisible());
+    EXPECT_TRUE(ventana->VentanaClave()->txtDestQ->isReadOnly());
+    ventana->MuestraFicha(2);
+    EXPECT_FALSE(ventana->VentanaClaveCargada());
+    ventana->MuestraFicha(4);
+    EXPECT_EQ(ventana->VentanaClave()->windowTitle(), QStringLiteral("Clave"));
+    ventana->close();
+    EXPECT_FALSE(ventana->VentanaClaveCargada());
+}
+
+// Pictures of every page with worked examples, for looking at: QUELDA_CAPTURAS=/tmp/carpeta.
+TEST_F(VentanaRSA, Capturas) {
+    const QString destino = qEnvironmentVariable("QUELDA_CAPTURAS");
+    if (destino.isEmpty()) GTEST_SKIP() << "QUELDA_CAPTURAS no está puesta";
+    QDir().mkpath(destino);
+    // The built help pages, so that the introduction shows the real one.
+    const QDir doc(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Doc"));
+    QDir(trabajo.path()).mkpath(QStringLiteral("Doc"));
+    for (const QString& f : {QStringLiteral("RSA.html"), QStringLiteral("quelda.css")})
+        QFile::copy(doc.filePath(f), QDir(trabajo.path()).filePath(QStringLiteral("Doc/") + f));
+    GuardaMiClave(2);
+    ClsRSA luis;
+    FijaClave(luis, QStringLiteral("luis"));
+    ASSERT_TRUE(luis.PublicaClave());
+    QDir().mkpath(EnBuzon(QStringLiteral("marta")));
+    Abre();
+    Control<QPushButton>(QStringLiteral("cmdPublicarClave"))->click();
+    EnviaComo(QStringLiteral("luis"), Yo(), QStringLiteral("Cita"),
+              QStringLiteral("Mañana, a las 10, en la biblioteca."));
+    EnviaComo(QStringLiteral("luis"), Yo(), QStringLiteral("Apuntes"),
+              QStringLiteral("Te paso el tema 4."));
+    EnviaComo(Yo(), QStringLiteral("luis"), QStringLiteral("Respuesta"),
+              QStringLiteral("De acuerdo."));
+    Control<QLineEdit>(QStringLiteral("txtR"))->setText(QStringLiteral("2"));
+    const auto guarda = [&](const QString& nombre) {
+        QApplication::processEvents();
+        ventana->grab().save(QDir(destino).filePath(nombre));
+    };
+    ventana->MuestraFicha(1);
+    guarda(QStringLiteral("rsa_1_introduccion.png"));
+    ventana->MuestraFicha(2);
+    guarda(QStringLiteral("rsa_2_clave.png"));
+    ventana->MuestraFicha(3);
+    Control<QPlainTextEdit>(QStringLiteral("txtTextoOriginal"))
+        ->setPlainText(QStringLiteral("Hola, mundo"));
+    Control<QPushButton>(QStringLiteral("cmdCodificar"))->click();
+    guarda(QStringLiteral("rsa_3_codificacion.png"));
+    ventana->MuestraFicha(4);
+    Boton("revisar")->trigger();
+    Lista()->setRow(FilaDe(Yo(), QStringLiteral("luis")));
+    Boton("recibir")->trigger();
+    guarda(QStringLiteral("rsa_4_enviar.png"));
+    ventana->VentanaClave()->grab().save(
+        QDir(destino).filePath(QStringLiteral("rsa_5_ventana_clave.png")));
+}
+
+}  // namespace
