@@ -1,0 +1,120 @@
+#include "lessons/euclid/PaginaCuestiones.h"
+
+#include <cmath>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/ErrorDesbordamiento.h"
+#include "lessons/euclid/LecturaNumero.h"
+#include "lessons/euclid/clsExtMCD.h"
+#include "shell/BotonMarcha.h"
+#include "shell/VentanaLeccion.h"
+#include "widgets/Animacion.h"
+#include "widgets/Twips.h"
+
+namespace {
+
+constexpr double kCota = 922337203685477.0;
+
+const QString kEnunciado = QStringLiteral(
+    "Elige varios enteros n, entre 1 y 44 y encuentra cada vez dos valores de a y b de modo que "
+    "el algoritmo de Euclides para el mcd(a,b) haga exactamente n iteraciones. Prueba con  n=44.");
+
+Moneda LeeCaja(const QLineEdit* caja, double cota) {
+    return caja->text().trimmed().isEmpty() ? Moneda() : LeeNumero(caja->text(), cota);
+}
+
+}  // namespace
+
+PaginaCuestiones::PaginaCuestiones(QWidget* parent) : QWidget(parent) {
+    CreaControles();
+    CreaMarco();
+    Disponer();
+    connect(cmdProblema, &QPushButton::clicked, this, &PaginaCuestiones::CompruebaProblema);
+}
+
+void PaginaCuestiones::CreaControles() {
+    Label8 = new QLabel(QStringLiteral("Problema"), this);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    QFont titulo = Label8->font();
+    titulo.setBold(true);
+    titulo.setPointSizeF(titulo.pointSizeF() * 1.4);
+    Label8->setFont(titulo);
+    Label6 = new QLabel(kEnunciado, this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setWordWrap(true);
+}
+
+void PaginaCuestiones::CreaMarco() {
+    Frame1 = new QWidget(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    const QString textos[] = {QStringLiteral("n = "), QStringLiteral("a ="),
+                              QStringLiteral("b = ")};
+    for (int i = 0; i < 3; ++i) {
+        Label7.push_back(new QLabel(textos[i], Frame1));
+        Label7.back()->setObjectName(QStringLiteral("Label7(%1)").arg(i));
+    }
+    TxtN = new QLineEdit(Frame1);
+    TxtN->setObjectName(QStringLiteral("TxtN"));
+    for (int i = 0; i < 2; ++i) {
+        txtP1.push_back(new QLineEdit(Frame1));
+        txtP1.back()->setObjectName(QStringLiteral("txtP1(%1)").arg(i));
+        txtP1.back()->setMinimumWidth(TwipsAPixeles(3000));
+    }
+    cmdProblema = new QPushButton(Frame1);
+    cmdProblema->setObjectName(QStringLiteral("cmdProblema"));
+    // The shared picture is loaded at start-up; a window built before that loads it itself.
+    if (PicSiguiente().isNull()) CargaImagenesCompartidas();
+    cmdProblema->setIcon(PicSiguiente());
+    cmdProblema->setIconSize(QSize(32, 32));
+    cmdProblema->setFixedSize(TwipsAPixeles(700), TwipsAPixeles(700, Qt::Vertical));
+    cmdProblema->setToolTip(QStringLiteral("Comprobar"));
+    ccrpAnimation = new Animacion(Frame1);
+    ccrpAnimation->setObjectName(QStringLiteral("ccrpAnimation"));
+    ccrpAnimation->setMinimumSize(TwipsAPixeles(1500), TwipsAPixeles(1500, Qt::Vertical));
+}
+
+void PaginaCuestiones::Disponer() {
+    auto* marco = new QGridLayout(Frame1);
+    marco->setHorizontalSpacing(TwipsAPixeles(100));
+    QLineEdit* const cajas[] = {TxtN, txtP1[0], txtP1[1]};
+    for (int i = 0; i < 3; ++i) {
+        marco->addWidget(Label7[i], i, 0);
+        marco->addWidget(cajas[i], i, 1);
+    }
+    TxtN->setMaximumWidth(TwipsAPixeles(1000));
+    marco->addWidget(cmdProblema, 0, 2, 3, 1, Qt::AlignCenter);
+    marco->addWidget(ccrpAnimation, 0, 3, 3, 1, Qt::AlignCenter);
+    marco->setColumnStretch(4, 1);
+
+    auto* capa = new QVBoxLayout(this);
+    const int margen = TwipsAPixeles(300);
+    capa->setContentsMargins(margen, margen, margen, margen);
+    capa->setSpacing(TwipsAPixeles(200));
+    capa->addWidget(Label8);
+    capa->addWidget(Label6);
+    capa->addWidget(Frame1);
+    capa->addStretch(1);
+}
+
+void PaginaCuestiones::CompruebaProblema() {
+    const Moneda a = LeeCaja(txtP1[0], kCota);
+    const Moneda b = LeeCaja(txtP1[1], kCota);
+    // n rounded half to even as a 16-bit conversion would be; kept wider, so a huge negative
+    // n is simply a wrong answer.
+    const double n = std::nearbyint(LeeCaja(TxtN, 100).ADouble());
+    bool acierto = false;
+    try {
+        clsExtMCD motor;
+        motor.setNumero1(a);
+        motor.setNumero2(b);
+        acierto = motor.NumDivisiones() == n;
+    } catch (const ErrorDesbordamiento&) {
+        acierto = false;  // fractions too far apart for the fixed-point quotient
+    }
+    VentanaLeccion::ReproduceVeredicto(ccrpAnimation, acierto);
+}
