@@ -1,0 +1,3 @@
+#include "lessons/fibonacci/EscalaY.h"
+
+int32_t EscalaY = 0;

@@ -1,0 +1,259 @@
+#include "lessons/fibonacci/FormFibonacci.h"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "bignum/ModBigNum.h"
+#include "core/ErrorDesbordamiento.h"
+#include "core/Formato.h"
+#include "core/TextoNumerico.h"
+#include "lessons/fibonacci/EscalaY.h"
+#include "lessons/fibonacci/LeyendaPunto.h"
+#include "lessons/fibonacci/RepartoColumnas.h"
+#include "lessons/fibonacci/SerieFibonacci.h"
+#include "shell/BotonMarcha.h"
+#include "shell/RegistroLecciones.h"
+#include "widgets/Animacion.h"
+#include "widgets/Rejilla.h"
+#include "widgets/Twips.h"
+
+namespace {
+
+const bool registrada = RegistraVentana<FormFibonacci>(QStringLiteral("FormFibonacci"));
+
+const QColor kAzulClaro(128, 128, 255);
+const double kAlfa = std::sqrt(5.0) / 5;
+const double kBeta = std::log((1 + std::sqrt(5.0)) / 2);
+
+QLabel* Etiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
+    auto* label = new QLabel(texto, padre);
+    label->setObjectName(nombre);
+    return label;
+}
+
+QPushButton* BotonImagen(const QString& nombre, const QString& ayuda, QWidget* padre) {
+    if (PicSiguiente().isNull()) CargaImagenesCompartidas();
+    auto* boton = new QPushButton(padre);
+    boton->setObjectName(nombre);
+    boton->setIcon(PicSiguiente());
+    boton->setIconSize(PicSiguiente().deviceIndependentSize().toSize());
+    boton->setToolTip(ayuda);
+    return boton;
+}
+
+QLineEdit* Caja(const QString& nombre, const QString& texto, QWidget* padre) {
+    auto* caja = new QLineEdit(texto, padre);
+    caja->setObjectName(nombre);
+    return caja;
+}
+
+}  // namespace
+
+FormFibonacci::FormFibonacci(QWidget* parent)
+    : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormFibonacci")), parent) {
+    EscalaY = 1836311903;  // F(46)
+    CreaGrafico(PanelFicha(2));
+    CreaValores(PanelFicha(3));
+    Conecta();
+    Carga();
+}
+
+void FormFibonacci::CreaGrafico(QFrame* ficha) {
+    const double eje = PlanoFibonacci::EjeXX2 - PlanoFibonacci::EjeXX1;
+    plano_ = new PlanoFibonacci(
+        ficha, kAzulClaro, eje / kMaxFibonacci, eje / 57.5, [this] { return zoomX_; },
+        PlanoFibonacci::Redondeo::AlPar);
+    auto* lateral = new QWidget(ficha);
+    lateral->setFixedWidth(270);
+    auto* columna = new QVBoxLayout(lateral);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(12);
+    columna->addWidget(CreaLeyenda(lateral));
+    columna->addWidget(CreaPanelAjuste(lateral));
+    columna->addWidget(CreaPanelZoom(lateral));
+    ccrpAnimation = new Animacion(lateral);
+    ccrpAnimation->setObjectName(QStringLiteral("ccrpAnimation"));
+    ccrpAnimation->setMinimumHeight(140);
+    columna->addWidget(ccrpAnimation);
+    columna->addStretch(1);
+
+    auto* capa = new QHBoxLayout(ficha);
+    capa->setContentsMargins(8, 8, 8, 8);
+    capa->setSpacing(12);
+    capa->addWidget(plano_->PicFibonacci(), 1);
+    capa->addWidget(lateral);
+}
+
+QWidget* FormFibonacci::CreaLeyenda(QWidget* padre) {
+    auto* leyenda = new QGroupBox(QStringLiteral("Leyenda"), padre);
+    leyenda->setObjectName(QStringLiteral("PanelLeyenda"));
+    auto* capa = new QGridLayout(leyenda);
+    capa->addWidget(new LeyendaPunto(QStringLiteral("PuntoFibLeyenda"), kAzulClaro, leyenda), 0, 0);
+    capa->addWidget(Etiqueta(QStringLiteral("Label(0)"), QStringLiteral("Fibonacci"), leyenda), 0,
+                    1);
+    capa->addWidget(new LeyendaPunto(QStringLiteral("PuntoExpLeyenda"), Qt::red, leyenda), 1, 0);
+    auto* formula =
+        Etiqueta(QStringLiteral("Label(1)"), QStringLiteral("y = α e<sup>βx</sup>"), leyenda);
+    formula->setTextFormat(Qt::RichText);
+    capa->addWidget(formula, 1, 1);
+    capa->setColumnStretch(1, 1);
+    return leyenda;
+}
+
+QWidget* FormFibonacci::CreaPanelAjuste(QWidget* padre) {
+    auto* panel = new QGroupBox(QStringLiteral("Exponencial"), padre);
+    panel->setObjectName(QStringLiteral("PanelAjuste"));
+    txtCoeficiente = Caja(QStringLiteral("txtCoeficiente"), QStringLiteral("1"), panel);
+    txtExponente = Caja(QStringLiteral("txtExponente"), QStringLiteral("0,5"), panel);
+    BtnExp =
+        BotonImagen(QStringLiteral("BtnExp"), QStringLiteral("Calcular la exponencial"), panel);
+    auto* capa = new QGridLayout(panel);
+    capa->addWidget(Etiqueta(QStringLiteral("Label(2)"), QStringLiteral("α ="), panel), 0, 0);
+    capa->addWidget(txtCoeficiente, 0, 1);
+    capa->addWidget(Etiqueta(QStringLiteral("Label(3)"), QStringLiteral("β ="), panel), 1, 0);
+    capa->addWidget(txtExponente, 1, 1);
+    capa->addWidget(BtnExp, 0, 2, 2, 1, Qt::AlignCenter);
+    return panel;
+}
+
+QWidget* FormFibonacci::CreaPanelZoom(QWidget* padre) {
+    auto* panel = new QGroupBox(padre);
+    panel->setObjectName(QStringLiteral("PanelZoom"));
+    TxtZoomX = Caja(QStringLiteral("TxtZoomX"), QStringLiteral("1"), panel);
+    BtnZoom = BotonImagen(QStringLiteral("BtnZoom"), QStringLiteral("Aplicar el zoom"), panel);
+    auto* capa = new QGridLayout(panel);
+    capa->addWidget(Etiqueta(QStringLiteral("Label1"), QStringLiteral("Zoom eje X"), panel), 0, 0,
+                    1, 2);
+    capa->addWidget(TxtZoomX, 1, 0);
+    capa->addWidget(BtnZoom, 1, 1, Qt::AlignCenter);
+    return panel;
+}
+
+void FormFibonacci::CreaValores(QFrame* ficha) {
+    FlexValores = new Rejilla(ficha);
+    FlexValores->setObjectName(QStringLiteral("FlexValores"));
+    FlexValores->setRows(kMaxFibonacci + 1);
+    FlexValores->setFixedRows(1);
+    FlexValores->setFixedCols(1);
+    FlexValores->setFormatString(QStringLiteral(
+        "^n   |>Fibonacci                  |>Exponencial                 |>Cociente "));
+    FlexValores->setToolTip(QStringLiteral("Pulse para copiar un valor"));
+    new RepartoColumnas(FlexValores);
+    auto* capa = new QVBoxLayout(ficha);
+    const int margen = TwipsAPixeles(50);
+    capa->setContentsMargins(margen, margen, margen, margen);
+    capa->addWidget(FlexValores);
+}
+
+void FormFibonacci::Conecta() {
+    connect(BtnExp, &QPushButton::clicked, this, &FormFibonacci::BtnExp_Click);
+    connect(BtnZoom, &QPushButton::clicked, this, &FormFibonacci::BtnZoom_Click);
+    connect(txtCoeficiente, &QLineEdit::returnPressed, txtExponente,
+            [this] { txtExponente->setFocus(); });
+    connect(txtExponente, &QLineEdit::returnPressed, txtCoeficiente,
+            [this] { txtCoeficiente->setFocus(); });
+    connect(TxtZoomX, &QLineEdit::returnPressed, this, &FormFibonacci::BtnZoom_Click);
+    connect(FlexValores, &Rejilla::Click, this, &FormFibonacci::FlexValores_Click);
+}
+
+void FormFibonacci::Carga() {
+    for (int n = 1; n <= kMaxFibonacci; ++n) FlexValores->setTextMatrix(n, 0, QString::number(n));
+    zoomX_ = 1;
+    CalculaFibonacci(kMaxFibonacci);
+    CalculaExponencial(kMaxFibonacci);
+    Actualiza();
+    MuestraFicha(1);
+}
+
+void FormFibonacci::CalculaFibonacci(int n) {
+    Fib_ = ::CalculaFibonacci(n);
+}
+
+void FormFibonacci::CalculaExponencial(int n) {
+    Expo_.assign(n + 1, Moneda(0));
+    for (int i = 1; i <= n; ++i) Expo_[i] = Moneda(ValorExponencial(a_, b_, i));
+}
+
+void FormFibonacci::Actualiza() {
+    DibujaExponencial();
+    DibujaFibonacci();
+    EscribeCocientes();
+}
+
+void FormFibonacci::DibujaFibonacci() {
+    DibujaSerie(PlanoFibonacci::Serie::Fib, Fib_, 1);
+}
+void FormFibonacci::DibujaExponencial() {
+    DibujaSerie(PlanoFibonacci::Serie::Exp, Expo_, 2);
+}
+
+void FormFibonacci::DibujaSerie(PlanoFibonacci::Serie serie, const std::vector<Moneda>& valores,
+                                int columna) {
+    for (int n = 1; n <= kMaxFibonacci && n < int(valores.size()); ++n) {
+        try {
+            FlexValores->setTextMatrix(n, columna,
+                                       Formato(valores[n], QStringLiteral("#,###,###,###")));
+            plano_->Aparca(serie, n);
+            if (valores[n] <= Moneda(0)) continue;
+            plano_->Coloca(serie, n, n - 1, valores[n].ADouble());
+        } catch (const ErrorDesbordamiento&) {
+            continue;
+        }
+    }
+}
+
+void FormFibonacci::EscribeCocientes() {
+    for (int n = 1; n <= kMaxFibonacci; ++n) {
+        try {
+            QString cociente;
+            if (Expo_[n] > Moneda(0))
+                cociente = Formato(Expo_[n].ADouble() / Fib_[n].ADouble(),
+                                   QStringLiteral("#,###,###,##0.00"));
+            FlexValores->setTextMatrix(n, 3, cociente);
+        } catch (const ErrorDesbordamiento&) {
+            continue;
+        }
+    }
+}
+
+void FormFibonacci::LeeCoeficientes(bool estricto) {
+    for (auto [caja, valor] : {std::pair{txtCoeficiente, &a_}, std::pair{txtExponente, &b_}}) {
+        const QString r = EvaluaExpresion(caja->text(), 10.0, false);
+        const bool aceptado = estricto ? EsNumerico(r) : (!r.isEmpty() && r[0].isDigit());
+        if (!aceptado) continue;
+        if (const auto decimal = DecimalDeResultado(r)) *valor = *decimal;
+    }
+}
+
+void FormFibonacci::BtnExp_Click() {
+    LeeCoeficientes(false);
+    CalculaExponencial(kMaxFibonacci);
+    Actualiza();
+    const bool acierto = std::fabs(a_ - kAlfa) < 0.001 && std::fabs(b_ - kBeta) < 0.001;
+    ReproduceVeredicto(ccrpAnimation, acierto);
+}
+
+void FormFibonacci::BtnZoom_Click() {
+    LeeCoeficientes(true);
+    const QString r = EvaluaExpresion(TxtZoomX->text(), 922337203685477.0, true);
+    if (!EsNumerico(r)) return;
+    const auto zoom = DecimalDeResultado(r);
+    if (!zoom) return;
+    zoomX_ = *zoom;
+    Actualiza();
+}
+
+void FormFibonacci::FlexValores_Click(int fila, int col) {
+    if (fila < 1 || col < 1) return;
+    QApplication::clipboard()->setText(FlexValores->TextMatrix(fila, col));
+}

@@ -1,0 +1,323 @@
+#include "lessons/fibonacci/FormRecursion1.h"
+
+#include <cmath>
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "bignum/ModBigNum.h"
+#include "core/DoEvents.h"
+#include "core/ErrorDesbordamiento.h"
+#include "core/Formato.h"
+#include "lessons/fibonacci/EscalaY.h"
+#include "lessons/fibonacci/LeyendaPunto.h"
+#include "lessons/fibonacci/RepartoColumnas.h"
+#include "lessons/fibonacci/SerieFibonacci.h"
+#include "shell/RegistroLecciones.h"
+#include "widgets/Rejilla.h"
+
+namespace {
+
+const bool registrada = RegistraVentana<FormRecursion1>(QStringLiteral("FormRecursión1"));
+
+const QColor kVerde(0, 255, 0);
+constexpr int kMaxN = 40;
+// How often the counts reach the table and the plot while a run lasts.
+constexpr int kRefrescoMs = 40;
+
+QLabel* Etiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
+    auto* label = new QLabel(texto, padre);
+    label->setObjectName(nombre);
+    return label;
+}
+
+QLineEdit* Caja(const QString& nombre, const QString& texto, QWidget* padre) {
+    auto* caja = new QLineEdit(texto, padre);
+    caja->setObjectName(nombre);
+    return caja;
+}
+
+bool EsDecimalLlano(const QString& texto) {
+    static const QRegularExpression cifras(QStringLiteral("^[0-9]+$"));
+    return cifras.match(texto).hasMatch();
+}
+
+}  // namespace
+
+FormRecursion1::FormRecursion1(QWidget* parent)
+    : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormRecursión1")), parent) {
+    CreaPanelN();
+    CreaPanelAjuste();
+    CreaPaginas();
+    Conecta();
+    Carga();
+}
+
+void FormRecursion1::CreaPanelN() {
+    PanelN = new QGroupBox(this);
+    PanelN->setObjectName(QStringLiteral("PanelN"));
+    auto* titulo = Etiqueta(QStringLiteral("Label(0)"), QStringLiteral("Calcular FibR(n)"), PanelN);
+    titulo->setFont(QFont(QStringLiteral("Liberation Sans"), 12, QFont::Bold));
+    TxtN = Caja(QStringLiteral("TxtN"), QStringLiteral("20"), PanelN);
+    BtnFibR = new QPushButton(PanelN);
+    BtnFibR->setObjectName(QStringLiteral("BtnFibR"));
+    marcha_ = std::make_unique<BotonMarcha>(BtnFibR, QStringLiteral("Calcular FibR"));
+    lblZoomX = Etiqueta(QStringLiteral("lblZoomX"), QString(), PanelN);
+    auto* capa = new QGridLayout(PanelN);
+    capa->addWidget(titulo, 0, 0, 1, 3);
+    capa->addWidget(Etiqueta(QStringLiteral("Label(1)"), QStringLiteral("n = "), PanelN), 1, 0);
+    capa->addWidget(TxtN, 1, 1);
+    capa->addWidget(BtnFibR, 1, 2);
+    capa->addWidget(Etiqueta(QStringLiteral("Label(2)"), QStringLiteral("Zoom X ="), PanelN), 2, 0);
+    capa->addWidget(lblZoomX, 2, 1, 1, 2);
+    MarcaEnMarcha(false);
+}
+
+void FormRecursion1::CreaPanelAjuste() {
+    PanelAjuste = new QGroupBox(this);
+    PanelAjuste->setObjectName(QStringLiteral("PanelAjuste"));
+    txtCoeficiente = Caja(QStringLiteral("txtCoeficiente"), QStringLiteral("1"), PanelAjuste);
+    txtExponente = Caja(QStringLiteral("txtExponente"), QStringLiteral("0,5"), PanelAjuste);
+    BtnExp = new QPushButton(QStringLiteral("Calcular la exponencial"), PanelAjuste);
+    BtnExp->setObjectName(QStringLiteral("BtnExp"));
+    BtnExp->setIcon(PicSiguiente());
+    BtnExp->setIconSize(PicSiguiente().deviceIndependentSize().toSize());
+    auto* capa = new QGridLayout(PanelAjuste);
+    auto* formula = Etiqueta(QStringLiteral("Label(3)"),
+                             QStringLiteral("y = α e<sup>β(n-x+1)</sup>"), PanelAjuste);
+    formula->setTextFormat(Qt::RichText);
+    capa->addWidget(formula, 0, 0, 1, 2);
+    capa->addWidget(Etiqueta(QStringLiteral("Label(4)"), QStringLiteral("α ="), PanelAjuste), 1, 0);
+    capa->addWidget(txtCoeficiente, 1, 1);
+    capa->addWidget(Etiqueta(QStringLiteral("Label(5)"), QStringLiteral("β ="), PanelAjuste), 2, 0);
+    capa->addWidget(txtExponente, 2, 1);
+    capa->addWidget(BtnExp, 3, 0, 1, 2);
+}
+
+void FormRecursion1::CreaPaginas() {
+    for (int i = 0; i < dialogo_->count(); ++i) {
+        QWidget* pagina = dialogo_->widget(i);
+        auto* capa = new QHBoxLayout(pagina);
+        capa->setContentsMargins(8, 8, 8, 8);
+        capa->setSpacing(12);
+        capa->addWidget(i == 0 ? CreaPanelFibonacci(pagina) : CreaPanelValores(pagina), 1);
+        auto* lateral = new QWidget(pagina);
+        lateral->setFixedWidth(270);
+        auto* columna = new QVBoxLayout(lateral);
+        columna->setContentsMargins(0, 0, 0, 0);
+        columna->setSpacing(12);
+        columna->addStretch(1);
+        capa->addWidget(lateral);
+        laterales_.push_back(lateral);
+    }
+}
+
+QWidget* FormRecursion1::CreaPanelFibonacci(QWidget* pagina) {
+    auto* panel = new QFrame(pagina);
+    panel->setObjectName(QStringLiteral("PanelFib(0)"));
+    const int n = LeeN().value_or(20);
+    // The points' widths follow the n the window opens with, for its whole life.
+    const double eje = PlanoFibonacci::EjeXX2 - PlanoFibonacci::EjeXX1;
+    plano_ = new PlanoFibonacci(
+        panel, kVerde, eje / n, eje / (1.25 * n), [this] { return zoomX_; },
+        PlanoFibonacci::Redondeo::LejosDeCero);
+    auto* leyenda = new QHBoxLayout;
+    leyenda->addWidget(new LeyendaPunto(QStringLiteral("PuntoFibLeyenda"), kVerde, panel));
+    leyenda->addWidget(Etiqueta(QStringLiteral("Label(6)"), QStringLiteral("FibC(x)"), panel));
+    leyenda->addSpacing(24);
+    leyenda->addWidget(new LeyendaPunto(QStringLiteral("PuntoExpLeyenda"), Qt::red, panel));
+    auto* formula =
+        Etiqueta(QStringLiteral("Label(7)"), QStringLiteral("y = α e<sup>β(n-x+1)</sup>"), panel);
+    formula->setTextFormat(Qt::RichText);
+    leyenda->addWidget(formula);
+    leyenda->addStretch(1);
+    auto* capa = new QVBoxLayout(panel);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(plano_->PicFibonacci(), 1);
+    capa->addLayout(leyenda);
+    return panel;
+}
+
+QWidget* FormRecursion1::CreaPanelValores(QWidget* pagina) {
+    auto* panel = new QFrame(pagina);
+    panel->setObjectName(QStringLiteral("PanelFib(1)"));
+    FlexValores = new Rejilla(panel);
+    FlexValores->setObjectName(QStringLiteral("FlexValores"));
+    FlexValores->setFixedRows(1);
+    FlexValores->setFixedCols(1);
+    FlexValores->setFormatString(QStringLiteral(
+        "^n   |>FibC                            |>Exponencial            |>Fibonacci    "));
+    new RepartoColumnas(FlexValores);
+    auto* capa = new QVBoxLayout(panel);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(FlexValores);
+    return panel;
+}
+
+void FormRecursion1::Conecta() {
+    connect(BtnFibR, &QPushButton::clicked, this, &FormRecursion1::BtnFibR_Click);
+    connect(BtnExp, &QPushButton::clicked, this, &FormRecursion1::BtnExp_Click);
+    connect(dialogo_, &QTabWidget::currentChanged, this, &FormRecursion1::MuevePaneles);
+}
+
+void FormRecursion1::Carga() {
+    PreparaTabla(LeeN().value_or(20));
+    fib_ = CalculaFibonacci(kMaxFibonacci);
+    expo_.assign(kMaxFibonacci + 1, 0);
+    for (int i = 1; i <= kMaxFibonacci; ++i) {
+        plano_->Aparca(PlanoFibonacci::Serie::Fib, i);
+        plano_->Aparca(PlanoFibonacci::Serie::Exp, i);
+    }
+    dialogo_->setCurrentIndex(0);
+    MuevePaneles(0);
+}
+
+// Both input panels show on whichever page is showing, at the same place.
+void FormRecursion1::MuevePaneles(int pagina) {
+    if (pagina < 0 || pagina >= laterales_.size()) return;
+    auto* columna = static_cast<QVBoxLayout*>(laterales_[pagina]->layout());
+    for (QWidget* panel : {PanelN, PanelAjuste}) {
+        if (panel->parentWidget() == laterales_[pagina]) continue;
+        panel->setParent(laterales_[pagina]);
+        columna->insertWidget(columna->count() - 1, panel);
+        panel->show();
+    }
+}
+
+// n from TxtN: only a plain whole number from 1 to 40 runs (the evaluator has already
+// complained about one above 40).
+std::optional<int> FormRecursion1::LeeN() {
+    const QString r = EvaluaExpresion(TxtN->text(), double(kMaxN), false);
+    const QString texto = QStringLiteral("0") + r;
+    if (!EsDecimalLlano(texto)) return std::nullopt;
+    bool ok = false;
+    const int n = texto.toInt(&ok);
+    if (!ok) return std::nullopt;
+    if (n < 1 || n > kMaxN) return std::nullopt;
+    return n;
+}
+
+// α or β: an empty box is 0; the evaluator's fractions are read in decimals; a failure or a
+// negative value gives nothing.
+std::optional<double> FormRecursion1::LeeCoeficiente(QLineEdit* caja) {
+    const QString r = EvaluaExpresion(caja->text(), 10.0, false);
+    if (r.isEmpty()) return 0.0;
+    if (r.startsWith(u'-')) return std::nullopt;
+    return DecimalDeResultado(r);
+}
+
+void FormRecursion1::PreparaTabla(int n) {
+    FlexValores->setRows(n + 1);
+    for (int x = 1; x <= n; ++x) {
+        FlexValores->setTextMatrix(x, 0, QString::number(x));
+        if (!fib_.empty())
+            FlexValores->setTextMatrix(x, 3, Formato(fib_[x], QStringLiteral("#,###,###,###,###")));
+    }
+}
+
+void FormRecursion1::MarcaEnMarcha(bool enMarcha) {
+    if (enMarcha)
+        marcha_->MuestraParada();
+    else
+        marcha_->MuestraInicio();
+    BtnFibR->setProperty("Tag", enMarcha ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void FormRecursion1::BtnFibR_Click() {
+    Parar = false;
+    if (BtnFibR->property("Tag").toString() == QStringLiteral("1")) {
+        Parar = true;
+        MarcaEnMarcha(false);
+        return;
+    }
+    // A stopped run still unwinding: a new one waits until it has.
+    if (corriendo_) return;
+    const std::optional<int> n = LeeN();
+    if (!n) {
+        TxtN->setFocus();
+        return;
+    }
+    MarcaEnMarcha(true);
+    EjecutaFibR(*n);
+    MarcaEnMarcha(false);
+}
+
+void FormRecursion1::EjecutaFibR(int n) {
+    Computo computo(this);
+    corriendo_ = true;
+    PreparaTabla(n);
+    EscalaY = int32_t(fib_[n].ADouble());
+    zoomX_ = int(std::lrint(fib_[n].ADouble() / (n + 2)));  // half to even
+    lblZoomX->setText(Formato(int64_t(zoomX_), QStringLiteral("#,###,###,###")));
+    for (int x = 1; x <= kMaxFibonacci; ++x) {
+        plano_->Aparca(PlanoFibonacci::Serie::Fib, x);
+        plano_->Aparca(PlanoFibonacci::Serie::Exp, x);
+    }
+    contador_ = std::make_unique<ContadorFibR>(n, Parar, [this] { Cede(); });
+    reloj_.start();
+    DoEvents();
+    contador_->Ejecuta();
+    MuestraCuentas();
+    corriendo_ = false;
+}
+
+void FormRecursion1::Cede() {
+    if (reloj_.elapsed() < kRefrescoMs) return;
+    MuestraCuentas();
+    DoEvents();
+    reloj_.restart();
+}
+
+void FormRecursion1::MuestraCuentas() {
+    if (!contador_) return;
+    const std::vector<int32_t>& fibC = contador_->FibC();
+    for (int x = 1; x <= contador_->N(); ++x) {
+        if (x < FlexValores->Rows())
+            FlexValores->setTextMatrix(x, 1,
+                                       Formato(int64_t(fibC[x]), QStringLiteral("#,###,###,###")));
+        if (fibC[x] <= 0) continue;
+        try {
+            plano_->Coloca(PlanoFibonacci::Serie::Fib, x, x, fibC[x]);
+        } catch (const ErrorDesbordamiento&) {
+            continue;
+        }
+    }
+}
+
+void FormRecursion1::BtnExp_Click() {
+    CalculaExponencial();
+    DibujaExponencial();
+}
+
+void FormRecursion1::CalculaExponencial() {
+    const std::optional<double> alfa = LeeCoeficiente(txtCoeficiente);
+    const std::optional<double> beta = LeeCoeficiente(txtExponente);
+    const std::optional<int> n = LeeN();
+    if (!alfa || !beta || !n) return;
+    expo_.assign(kMaxFibonacci + 1, 0);
+    for (int x = 1; x <= *n; ++x) expo_[x] = ValorExponencial(*alfa, *beta, *n - x + 1);
+}
+
+void FormRecursion1::DibujaExponencial() {
+    const std::optional<int> n = LeeN();
+    if (!n) return;
+    PreparaTabla(*n);
+    for (int x = 1; x <= *n; ++x) {
+        try {
+            FlexValores->setTextMatrix(x, 2,
+                                       Formato(int64_t(expo_[x]), QStringLiteral("#,###,###,###")));
+            plano_->Aparca(PlanoFibonacci::Serie::Exp, x);
+            if (expo_[x] >= 1) plano_->Coloca(PlanoFibonacci::Serie::Exp, x, x, expo_[x]);
+        } catch (const ErrorDesbordamiento&) {
+            continue;
+        }
+    }
+}
