@@ -1,0 +1,376 @@
+#include "spreadsheet/FormCalc.h"
+
+#include <chrono>
+#include <cmath>
+#include <future>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QFrame>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolTip>
+
+#include "bignum/ModBigNum.h"
+#include "core/DoEvents.h"
+#include "core/TextoNumerico.h"
+#include "shell/BotonMarcha.h"
+#include "shell/ModGlobal.h"
+#include "shell/RegistroLecciones.h"
+#include "shell/clsSesion.h"
+#include "spreadsheet/FormZoom.h"
+#include "widgets/Imagenes.h"
+#include "widgets/Rejilla.h"
+#include "widgets/RejillaPintor.h"
+#include "widgets/Twips.h"
+
+static const bool registrada = RegistraVentana<FormCalc>(QStringLiteral("FormCalc"));
+
+namespace {
+
+// Painting a line of 100,000 digits on every scroll would stall the sheet, so a cell holds
+// only what fits in its column.
+QString Recorta(const QString& texto, int ancho, const QFontMetrics& medidas) {
+    const int cifra = std::max(1, medidas.horizontalAdvance(u'0'));
+    const qsizetype caben = std::max(1, (ancho - 2 * RejillaPintor::Margen) / cifra);
+    if (texto.size() <= caben) return texto;
+    return medidas.elidedText(texto.left(caben + 2), Qt::ElideRight,
+                              ancho - 2 * RejillaPintor::Margen);
+}
+
+// A tooltip stays on the screen: long texts are broken into lines and cut after a screenful.
+QString TextoDeAyuda(const QString& texto) {
+    constexpr qsizetype kLinea = 80;
+    constexpr qsizetype kLineas = 24;
+    QStringList lineas;
+    for (qsizetype i = 0; i < texto.size() && lineas.size() < kLineas; i += kLinea)
+        lineas << texto.mid(i, kLinea);
+    QString ayuda = lineas.join(u'\n');
+    if (texto.size() > kLinea * kLineas)
+        ayuda += QStringLiteral("\n… (%1 caracteres; el texto completo en el zoom de celdas)")
+                     .arg(QLocale().toString(texto.size()));
+    return ayuda;
+}
+
+// The classic conversion to a 32-bit integer: half to even, nothing outside the range.
+std::optional<int32_t> AEntero32(double x) {
+    const double r = std::nearbyint(x);
+    if (!std::isfinite(r) || r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
+    return int32_t(r);
+}
+
+}  // namespace
+
+FormCalc::FormCalc(QWidget* parent)
+    : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormCalc")), parent),
+      mostrados_(size_t(hoja_.Filas() * hoja_.Columnas())) {
+    setWindowIcon(IconoPorNombre(QStringLiteral("MINICAL")));
+    hoja_.FijaEvaluador([this](const QString& s) { return EvaluaSinBloquear(s); });
+    for (int i = 0; i < tsTema->count(); ++i) tsTema->setTabText(i, Texto(tsTema->tabText(i)));
+    CreaBarra();
+    CreaRejilla();
+    EscribeCabeceras();
+    Conecta();
+    CargaPrecision();
+    MuestraFicha(1);
+}
+
+FormCalc::~FormCalc() {
+    delete zoom_;
+}
+
+void FormCalc::CreaBarra() {
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar"));
+    toolbar_->setIconSize(QSize(24, 24));
+    auto boton = [this](const QString& clave, const QString& consejo, const QString& imagen) {
+        QAction* a = toolbar_->addAction(IconoPorNombre(imagen), consejo);
+        a->setObjectName(clave);
+        a->setToolTip(consejo);
+        return a;
+    };
+    btnZoom_ =
+        boton(QStringLiteral("Zoom"), QStringLiteral("Zoom de celdas"), QStringLiteral("ZOOM"));
+    btnZoom_->setCheckable(true);
+    toolbar_->addSeparator();
+    btnValorDecimal_ = boton(QStringLiteral("ValorDecimal"), QStringLiteral("Valor decimal"),
+                             QStringLiteral("DECIMALES"));
+    btnRecalcular_ = boton(QStringLiteral("Recalcular"), QStringLiteral("Recalcula"),
+                           QStringLiteral("RECALCULAR"));
+    toolbar_->addSeparator();
+    btnExpresiones_ =
+        boton(QStringLiteral("MostrarExpresiones"),
+              QStringLiteral("Mostrar las expresiones entradas"), QStringLiteral("EXPRESIONES"));
+    btnResultados_ = boton(QStringLiteral("MostrarResultados"),
+                           QStringLiteral("Mostrar los resultados de las evaluaciones"),
+                           QStringLiteral("RESULTADOS"));
+    auto* pareja = new QActionGroup(this);
+    for (QAction* a : {btnExpresiones_, btnResultados_})
+        a->setCheckable(true), pareja->addAction(a);
+    btnResultados_->setChecked(true);
+    toolbar_->addSeparator();
+
+    auto* hueco = new QWidget(toolbar_);
+    hueco->setObjectName(QStringLiteral("Precisión"));
+    auto* capa = new QHBoxLayout(hueco);
+    capa->setContentsMargins(0, 0, 0, 0);
+    txtPrecision_ = new QLineEdit(QStringLiteral("100"), hueco);
+    txtPrecision_->setObjectName(QStringLiteral("txtPrecisión"));
+    txtPrecision_->setToolTip(QStringLiteral("Precisión"));
+    QFont fuente(QStringLiteral("Courier New"));
+    fuente.setPointSizeF(7.8);
+    txtPrecision_->setFont(fuente);
+    txtPrecision_->setFixedWidth(TwipsAPixeles(1200));
+    capa->addWidget(txtPrecision_);
+    hueco->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    toolbar_->addWidget(hueco);
+    // The shared picture is loaded at start-up; a window built before that still shows one.
+    const QPixmap siguiente =
+        PicSiguiente().isNull() ? ImagenPorNombre(QStringLiteral("SIGUIENTE")) : PicSiguiente();
+    btnValidarPrecision_ =
+        toolbar_->addAction(QIcon(siguiente), QStringLiteral("Validar precisión"));
+    btnValidarPrecision_->setObjectName(QStringLiteral("ValidarPrecisión"));
+
+    // The toolbar sits above the tab strip, which keeps the rest of the window.
+    if (auto* capaVentana = qobject_cast<QBoxLayout*>(layout()))
+        capaVentana->insertWidget(0, toolbar_);
+}
+
+void FormCalc::CreaRejilla() {
+    QFrame* ficha = PanelFicha(1);
+    auto* capa = new QVBoxLayout(ficha);
+    const int margen = TwipsAPixeles(50);
+    capa->setContentsMargins(margen, margen, margen, margen);
+    flexCalc_ = new Rejilla(ficha);
+    flexCalc_->setObjectName(QStringLiteral("FlexCalc"));
+    flexCalc_->setFont(QFont(QStringLiteral("Courier New"), 9));
+    flexCalc_->setRows(hoja_.Filas());
+    flexCalc_->setCols(hoja_.Columnas());
+    flexCalc_->setFixedRows(1);
+    flexCalc_->setFixedCols(1);
+    flexCalc_->setEditable(true);
+    flexCalc_->installEventFilter(this);
+    flexCalc_->viewport()->installEventFilter(this);
+    capa->addWidget(flexCalc_);
+}
+
+void FormCalc::EscribeCabeceras() {
+    flexCalc_->setRedraw(false);
+    flexCalc_->setColWidth(0, 350);
+    flexCalc_->setCol(0);
+    for (int r = 1; r < flexCalc_->Rows(); ++r) {
+        flexCalc_->setTextMatrix(r, 0, QString::number(r));
+        flexCalc_->setCellFontBold(r, 0, true);
+    }
+    flexCalc_->setRow(0);
+    const Qt::Alignment centro = Qt::AlignHCenter | Qt::AlignVCenter;
+    for (int c = 0; c < flexCalc_->Cols(); ++c) {
+        flexCalc_->setCellFontBold(0, c, true);
+        flexCalc_->setColAlignment(c, centro);
+        flexCalc_->setFixedAlignment(c, centro);
+        if (c >= 1) flexCalc_->setTextMatrix(0, c, HojaCalculo::Cabecera(c));
+    }
+    // The current cell stays in the header row: the cell commands wait for a data cell.
+    flexCalc_->setRedraw(true);
+}
+
+void FormCalc::CargaPrecision() {
+    txtPrecision_->setText(QString::number(Sesion().Precision()));
+}
+
+void FormCalc::Conecta() {
+    connect(flexCalc_, &Rejilla::BeforeEdit, this, &FormCalc::AlEmpezarEdicion);
+    connect(flexCalc_, &Rejilla::AfterEdit, this, &FormCalc::AlTerminarEdicion);
+    connect(flexCalc_, &Rejilla::MouseDown, this, &FormCalc::AlPulsarRaton);
+    connect(flexCalc_, &Rejilla::RowColChange, this, &FormCalc::AlCambiarCelda);
+    connect(flexCalc_, &Rejilla::DblClick, this, [this] {
+        if (CeldaActualDeDatos() && !flexCalc_->Editing()) flexCalc_->EditCell();
+    });
+    connect(btnZoom_, &QAction::triggered, this, &FormCalc::AlPulsarZoom);
+    connect(btnValorDecimal_, &QAction::triggered, this, &FormCalc::MuestraDecimal);
+    connect(btnRecalcular_, &QAction::triggered, this, &FormCalc::Recalcula);
+    connect(btnExpresiones_, &QAction::triggered, this, [this] { MuestraTodas(true); });
+    connect(btnResultados_, &QAction::triggered, this, [this] { MuestraTodas(false); });
+    connect(btnValidarPrecision_, &QAction::triggered, this, &FormCalc::ValidaPrecision);
+    connect(txtPrecision_, &QLineEdit::returnPressed, this, &FormCalc::ValidaPrecision);
+    connect(this, &VentanaLeccion::Cerrada, this, [this] { delete zoom_; });
+}
+
+// ---- cells ----
+
+QString FormCalc::TextoMostrado(int fila, int col) const {
+    if (!hoja_.EsCeldaDatos(fila, col)) return flexCalc_->TextMatrix(fila, col);
+    return mostrados_[size_t(fila * hoja_.Columnas() + col)];
+}
+
+void FormCalc::MuestraEnCelda(int fila, int col, const QString& texto) {
+    mostrados_[size_t(fila * hoja_.Columnas() + col)] = texto;
+    flexCalc_->setTextMatrix(
+        fila, col, Recorta(texto, flexCalc_->anchoPixeles(col), flexCalc_->fontMetrics()));
+}
+
+// After an evaluation or a decimal view: the cell, and the zoom window if it is in use.
+void FormCalc::MuestraResultado(int fila, int col) {
+    const QString resultado = hoja_.Resultado(fila, col);
+    MuestraEnCelda(fila, col, resultado);
+    if (ZoomVisible()) zoom_->txtZoom()->setPlainText(resultado);
+}
+
+QString FormCalc::EvaluaSinBloquear(const QString& expresion) {
+    using namespace std::chrono_literals;
+    auto resultado = std::async(std::launch::async, [expresion] {
+        return EvaluaExpresion(expresion, std::nullopt, false);
+    });
+    if (resultado.wait_for(50ms) == std::future_status::ready) return resultado.get();
+    // Closing the window now only asks it to close once the evaluation is back.
+    Computo computo(this);
+    toolbar_->setEnabled(false);
+    flexCalc_->setEnabled(false);
+    while (resultado.wait_for(20ms) != std::future_status::ready) DoEvents();
+    toolbar_->setEnabled(true);
+    flexCalc_->setEnabled(true);
+    flexCalc_->setFocus();
+    return resultado.get();
+}
+
+bool FormCalc::ZoomVisible() const {
+    return zoom_ && zoom_->isVisible();
+}
+
+bool FormCalc::CeldaActualDeDatos() const {
+    return hoja_.EsCeldaDatos(flexCalc_->Row(), flexCalc_->Col());
+}
+
+void FormCalc::AlEmpezarEdicion(int fila, int col, bool& cancelar) {
+    if (!hoja_.EsCeldaDatos(fila, col)) {
+        cancelar = true;
+        return;
+    }
+    // The student always edits the expression, never the result.
+    flexCalc_->setTextMatrix(fila, col, hoja_.Expresion(fila, col));
+}
+
+void FormCalc::AlTerminarEdicion(int fila, int col) {
+    if (!hoja_.EsCeldaDatos(fila, col)) return;
+    const QString texto = flexCalc_->TextMatrix(fila, col);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool evaluada = hoja_.EntraExpresion(fila, col, texto);
+    QApplication::restoreOverrideCursor();
+    if (evaluada)
+        MuestraResultado(fila, col);
+    else
+        MuestraEnCelda(fila, col, hoja_.Resultado(fila, col));
+}
+
+void FormCalc::AlPulsarRaton(Qt::MouseButton boton, int fila, int col) {
+    if (!hoja_.EsCeldaDatos(fila, col)) return;
+    flexCalc_->Select(fila, col);
+    if (boton == Qt::RightButton) flexCalc_->EditCell();
+}
+
+void FormCalc::AlCambiarCelda() {
+    if (!btnZoom_->isChecked() || !zoom_ || !CeldaActualDeDatos()) return;
+    const int fila = flexCalc_->Row(), col = flexCalc_->Col();
+    zoom_->MuestraCelda(QStringLiteral("Zoom de ") + HojaCalculo::Nombre(fila, col),
+                        TextoMostrado(fila, col));
+}
+
+// ---- toolbar ----
+
+void FormCalc::AlPulsarZoom(bool abajo) {
+    if (!zoom_) {
+        zoom_ = new FormZoom(this);
+        connect(zoom_, &FormZoom::Oculta, this, [this] { btnZoom_->setChecked(false); });
+    }
+    zoom_->txtZoom()->setReadOnly(true);
+    zoom_->SliderZoom()->setValue(zoom_->txtZoom()->font().pointSize());
+    if (!abajo) {
+        zoom_->hide();
+        return;
+    }
+    zoom_->show();
+    zoom_->raise();
+    AlCambiarCelda();
+}
+
+void FormCalc::Recalcula() {
+    const int fila = flexCalc_->Row(), col = flexCalc_->Col();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool hecho = hoja_.Recalcular(fila, col);
+    QApplication::restoreOverrideCursor();
+    if (hecho) MuestraResultado(fila, col);
+}
+
+void FormCalc::MuestraDecimal() {
+    const int fila = flexCalc_->Row(), col = flexCalc_->Col();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool hecho = hoja_.ValorDecimal(fila, col);
+    QApplication::restoreOverrideCursor();
+    if (hecho) MuestraResultado(fila, col);
+}
+
+void FormCalc::MuestraTodas(bool expresiones) {
+    flexCalc_->setRedraw(false);
+    for (int r = 1; r < flexCalc_->Rows(); ++r)
+        for (int c = 1; c < flexCalc_->Cols(); ++c)
+            MuestraEnCelda(r, c, expresiones ? hoja_.Expresion(r, c) : hoja_.Resultado(r, c));
+    flexCalc_->setRedraw(true);
+    AlCambiarCelda();
+}
+
+void FormCalc::ValidaPrecision() {
+    const QString r = EvaluaExpresion(txtPrecision_->text(), 1000.0, false);
+    if (!EsNumerico(r)) return;
+    if (const auto valor = AEntero32(ValorNumerico(r))) Sesion().setPrecision(*valor);
+}
+
+// ---- clipboard and tooltips ----
+
+bool FormCalc::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == flexCalc_ && evento->type() == QEvent::KeyPress)
+        return Portapapeles(static_cast<QKeyEvent*>(evento)) ||
+               VentanaLeccion::eventFilter(objeto, evento);
+    if (objeto == flexCalc_->viewport() && evento->type() == QEvent::ToolTip)
+        return MuestraAyudaCelda(evento);
+    return VentanaLeccion::eventFilter(objeto, evento);
+}
+
+bool FormCalc::Portapapeles(QKeyEvent* tecla) {
+    if (flexCalc_->Editing() || !CeldaActualDeDatos()) return false;
+    const int fila = flexCalc_->Row(), col = flexCalc_->Col();
+    if (tecla->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(TextoMostrado(fila, col));
+        return true;
+    }
+    if (!tecla->matches(QKeySequence::Paste)) return false;
+    // As if typed into the cell's one-line editor and entered.
+    const QString texto = QApplication::clipboard()->text().section(u'\n', 0, 0).remove(u'\r');
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool evaluada = hoja_.EntraExpresion(fila, col, texto);
+    QApplication::restoreOverrideCursor();
+    MuestraEnCelda(fila, col, hoja_.Resultado(fila, col));
+    if (evaluada && ZoomVisible()) AlCambiarCelda();
+    return true;
+}
+
+bool FormCalc::MuestraAyudaCelda(QEvent* evento) {
+    auto* ayuda = static_cast<QHelpEvent*>(evento);
+    const int fila = flexCalc_->MouseRow(), col = flexCalc_->MouseCol();
+    const QString texto = hoja_.EsCeldaDatos(fila, col) ? TextoMostrado(fila, col) : QString();
+    // Only a cut cell needs the tooltip: the others already show everything.
+    if (texto.isEmpty() || texto == flexCalc_->TextMatrix(fila, col)) {
+        QToolTip::hideText();
+        evento->ignore();
+        return true;
+    }
+    QToolTip::showText(ayuda->globalPos(), TextoDeAyuda(texto), flexCalc_->viewport());
+    return true;
+}

@@ -1,0 +1,95 @@
+#include "spreadsheet/HojaCalculo.h"
+
+#include <optional>
+
+#include "bignum/ModBigNum.h"
+
+HojaCalculo::HojaCalculo(int filas, int columnas)
+    : filas_(filas),
+      columnas_(columnas),
+      expresiones_(size_t(filas * columnas)),
+      resultados_(size_t(filas * columnas)),
+      evaluador_([](const QString& s) { return EvaluaExpresion(s, std::nullopt, false); }),
+      decimal_([](const QString& s) { return ADecimal(s); }) {}
+
+bool HojaCalculo::EsCeldaDatos(int fila, int col) const {
+    return fila >= 1 && fila < filas_ && col >= 1 && col < columnas_;
+}
+
+QString HojaCalculo::Cabecera(int col) {
+    return QString(QChar(u'A' + col - 1));
+}
+
+QString HojaCalculo::Nombre(int fila, int col) {
+    return Cabecera(col) + QString::number(fila);
+}
+
+size_t HojaCalculo::Indice(int fila, int col) const {
+    return size_t(fila * columnas_ + col);
+}
+
+QString HojaCalculo::Expresion(int fila, int col) const {
+    return EsCeldaDatos(fila, col) ? expresiones_[Indice(fila, col)] : QString();
+}
+
+QString HojaCalculo::Resultado(int fila, int col) const {
+    return EsCeldaDatos(fila, col) ? resultados_[Indice(fila, col)] : QString();
+}
+
+ColVariables& HojaCalculo::Variables() {
+    if (!variables_) variables_ = std::make_unique<ColVariables>();
+    return *variables_;
+}
+
+bool HojaCalculo::EntraExpresion(int fila, int col, const QString& texto) {
+    if (!EsCeldaDatos(fila, col)) return false;
+    QString& expresion = expresiones_[Indice(fila, col)];
+    if (texto == expresion) return false;
+    expresion = texto;
+    EvaluaCelda(fila, col);
+    return true;
+}
+
+void HojaCalculo::EvaluaCelda(int fila, int col) {
+    if (!EsCeldaDatos(fila, col)) return;
+    const QString nombre = Nombre(fila, col);
+    const QString resultado = evaluador_(SustituyeVariables(expresiones_[Indice(fila, col)]));
+    resultados_[Indice(fila, col)] = resultado;
+    if (!resultado.isEmpty() && resultado != kError)
+        Variables().Add(nombre, u'(' + resultado + u')');
+    else
+        Variables().Remove(nombre);
+}
+
+bool HojaCalculo::Recalcular(int fila, int col) {
+    if (!EsCeldaDatos(fila, col)) return false;
+    EvaluaCelda(fila, col);
+    return true;
+}
+
+bool HojaCalculo::ValorDecimal(int fila, int col) {
+    if (!EsCeldaDatos(fila, col)) return false;
+    QString& resultado = resultados_[Indice(fila, col)];
+    if (resultado.trimmed().isEmpty() || EsNumeroSimple(resultado)) return false;
+    // The entry keeps the exact value, so other cells go on using it.
+    resultado = decimal_(resultado);
+    return true;
+}
+
+QString HojaCalculo::SustituyeVariables(const QString& expresion) const {
+    QString s = expresion;
+    if (!variables_) return s;
+    for (const auto& v : *variables_) {
+        const QString nombre = v->Nombre();
+        // Values never hold a name, so each pass removes one occurrence for good.
+        for (qsizetype i = s.indexOf(nombre); i >= 0; i = s.indexOf(nombre))
+            s.replace(i, nombre.size(), v->Valor());
+    }
+    return s;
+}
+
+bool HojaCalculo::EsNumeroSimple(const QString& texto) {
+    for (QChar c : texto)
+        if (!QStringLiteral("0123456789.,").contains(c)) return false;
+    return true;
+}
