@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "bignum/BigNum.h"
 #include "bignum/ModBigNum.h"
@@ -90,7 +91,14 @@ QString ClsRSA::Usuario() const {
 }
 
 QString ClsRSA::FicheroClavePrivada() const {
-    return UneRuta(Sesion().carpeta(), Usuario() + QStringLiteral(".RSA"));
+    const QString nombre = Usuario() + QStringLiteral(".RSA");
+    const QString carpeta = Sesion().carpeta();
+    if (QFileInfo(ResuelveRuta(carpeta)).isWritable()) return UneRuta(carpeta, nombre);
+    // A system-wide installation: the working folder is read-only, and a key that cannot be
+    // saved would be lost, so it lives in the user's own data folder under the same name.
+    const QString propia = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(propia);
+    return UneRuta(propia, nombre);
 }
 
 QString ClsRSA::FicheroClavePublica(const QString& buzon, const QString& usuario) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
+
 #include <sys/stat.h>
 
 #include <QSignalSpy>
@@ -188,21 +190,23 @@ TEST_F(ClaveRSA, SinClaveGuardadaRecuperarNoCambiaNada) {
     EXPECT_FALSE(clave.ClaveOK());
 }
 
-TEST_F(ClaveRSA, UnaClaveQueNoSePuedeGuardarNoSeDaPorBuena) {
+TEST_F(ClaveRSA, SinCarpetaDeTrabajoEscribibleLaClaveVaALosDatosDelUsuario) {
+    // A system-wide installation: the working folder cannot be written.
     Sesion().setCarpeta(QDir(trabajo.path()).filePath(QStringLiteral("no/existe")));
     ClsRSA clave;
-    clave.setUsuario(QStringLiteral("ana"));
-    clave.setQ(1, kP1);
-    clave.setQ(2, kP2);
-    clave.setS(QStringLiteral("65537"));
-    clave.setR(1);
-    const auto avisos = Comprueba(clave);
-    ASSERT_EQ(avisos.size(), 1u);
-    EXPECT_FALSE(avisos[0].ok);
-    EXPECT_EQ(avisos[0].mensaje, QStringLiteral("No se pudo guardar la clave privada en ") +
-                                     clave.FicheroClavePrivada());
-    // The key itself is right, and stays in the object.
-    EXPECT_FALSE(clave.t().isEmpty());
+    FijaClave(clave, QStringLiteral("ana"));
+    EXPECT_TRUE(clave.ClaveOK());
+    const QString fichero = clave.FicheroClavePrivada();
+    EXPECT_TRUE(fichero.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    EXPECT_TRUE(fichero.endsWith(QStringLiteral("/ana.RSA")));
+    EXPECT_TRUE(QFile::exists(fichero));
+    EXPECT_EQ(QFile::permissions(fichero) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    ClsRSA leida;
+    leida.setUsuario(QStringLiteral("ana"));
+    leida.RecuperaClave();
+    EXPECT_EQ(leida.t(), clave.t());
+    QFile::remove(fichero);
 }
 
 TEST_F(ClaveRSA, PublicarEscribeLaMitadPublicaEnLaCarpetaDelUsuario) {

@@ -147,8 +147,11 @@ TEST_F(VentanaRSA, ElNumeroDeBitsPedidoYUnaClaveSinGuardarSeAvisan) {
         QStringLiteral("Se requiere una clave de 100 bits, y la actual tiene %1").arg(mia.nbits()));
     Control<QCheckBox>(QStringLiteral("ChkNumBits"))->click();
 
-    // A key that cannot be written is shown, and the user is told it was not kept.
-    Sesion().setCarpeta(QDir(trabajo.path()).filePath(QStringLiteral("no/existe")));
+    // A key that cannot be written is shown, and the user is told it was not kept (here a
+    // folder stands where the key file would go).
+    const QString fichero = ventana->Clave->FicheroClavePrivada();
+    QFile::remove(fichero);
+    ASSERT_TRUE(QDir().mkpath(fichero));
     emit s->editingFinished();
     ASSERT_EQ(dialogos.mensajes.size(), 2u);
     EXPECT_EQ(dialogos.mensajes[1].texto,
