@@ -1,0 +1,396 @@
+#include "lessons/recursion/FormRecursion2.h"
+
+#include <QClipboard>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "bignum/ModBigNum.h"
+#include "core/Dialogos.h"
+#include "core/DoEvents.h"
+#include "core/ErrorDesbordamiento.h"
+#include "core/Formato.h"
+#include "core/TextoNumerico.h"
+#include "lessons/recursion/MenuImagenLienzo.h"
+#include "shell/BotonMarcha.h"
+#include "shell/ModGlobal.h"
+#include "shell/RegistroLecciones.h"
+#include "widgets/Imagenes.h"
+#include "widgets/Rejilla.h"
+#include "widgets/Twips.h"
+
+namespace {
+
+const bool registrada = RegistraVentana<FormRecursion2>(QStringLiteral("FormRecursión2"));
+
+constexpr double kCota = 922337203685477.0;
+constexpr double kAltoPunto = 110;
+constexpr int kPaginaRepresentacion = 1;
+constexpr int kPaginaValores = 2;
+
+QLineEdit* CreaCaja(const QString& nombre, const QString& texto, QWidget* padre) {
+    auto* caja = new QLineEdit(texto, padre);
+    caja->setObjectName(nombre);
+    caja->setFixedWidth(TwipsAPixeles(1800));
+    return caja;
+}
+
+QPushButton* CreaBotonSiguiente(const QString& nombre, QWidget* padre) {
+    auto* boton = new QPushButton(padre);
+    boton->setObjectName(nombre);
+    if (PicSiguiente().isNull()) CargaImagenesCompartidas();
+    boton->setIcon(QIcon(PicSiguiente()));
+    boton->setIconSize(QSize(24, 24));
+    boton->setFixedSize(40, 32);
+    return boton;
+}
+
+QLabel* CreaTexto(const QString& texto, QWidget* padre) {
+    auto* etiqueta = new QLabel(texto, padre);
+    etiqueta->setWordWrap(true);
+    return etiqueta;
+}
+
+}  // namespace
+
+FormRecursion2::FormRecursion2(QWidget* parent)
+    : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormRecursión2")), parent) {
+    CreaControles();
+    Conecta();
+    Carga();
+}
+
+void FormRecursion2::CreaControles() {
+    CreaPaginaFuncion();
+    CreaPaginaRepresentacion();
+    CreaPaginaValores();
+    CreaPaginaCuestiones();
+    barraModulo_ = CreaPanelModulo();
+    MuevePanelAPagina(barraModulo_, kPaginaRepresentacion);
+}
+
+QWidget* FormRecursion2::CreaPaginaFuncion() {
+    QWidget* hoja = dialogo_->widget(0);
+    auto* formula = new QLabel(QStringLiteral("f(n) = α f(n-1) + β f(n-2),  (n>2)"), hoja);
+    formula->setObjectName(QStringLiteral("LabelFórmula"));
+    QFont grande = formula->font();
+    grande.setFamily(QStringLiteral("DejaVu Serif"));
+    grande.setPointSize(20);
+    formula->setFont(grande);
+    auto* indicacion = new QLabel(
+        QStringLiteral("Introduce los valores para determinar una función recursiva "), hoja);
+    txtAlfa = CreaCaja(QStringLiteral("txtAlfa"), QStringLiteral("1"), hoja);
+    TxtBeta = CreaCaja(QStringLiteral("TxtBeta"), QStringLiteral("1"), hoja);
+    TxtF1 = CreaCaja(QStringLiteral("TxtF1"), QStringLiteral("1"), hoja);
+    txtF2 = CreaCaja(QStringLiteral("txtF2"), QStringLiteral("1"), hoja);
+    cmdFuncion = CreaBotonSiguiente(QStringLiteral("cmdFunción"), hoja);
+    cmdFuncion->setToolTip(QStringLiteral("Calcular"));
+
+    auto* campos = new QGridLayout;
+    const std::array<std::pair<QString, QLineEdit*>, 4> filas{{{QStringLiteral("α ="), txtAlfa},
+                                                               {QStringLiteral("β ="), TxtBeta},
+                                                               {QStringLiteral("f(1) = "), TxtF1},
+                                                               {QStringLiteral("f(2) = "), txtF2}}};
+    for (int i = 0; i < int(filas.size()); ++i) {
+        campos->addWidget(new QLabel(filas[i].first, hoja), i, 0, Qt::AlignRight);
+        campos->addWidget(filas[i].second, i, 1);
+    }
+    campos->addWidget(cmdFuncion, 3, 2, Qt::AlignLeft);
+    campos->setColumnStretch(3, 1);
+    campos->setHorizontalSpacing(TwipsAPixeles(120));
+
+    auto* capa = new QVBoxLayout(hoja);
+    capa->setContentsMargins(TwipsAPixeles(400), TwipsAPixeles(400), TwipsAPixeles(400),
+                             TwipsAPixeles(400));
+    capa->setSpacing(TwipsAPixeles(300));
+    capa->addWidget(formula);
+    capa->addWidget(indicacion);
+    capa->addLayout(campos);
+    capa->addStretch(1);
+    return hoja;
+}
+
+void FormRecursion2::CreaPaginaRepresentacion() {
+    QWidget* hoja = dialogo_->widget(kPaginaRepresentacion);
+    PicFuncion = new Lienzo(hoja);
+    PicFuncion->setObjectName(QStringLiteral("PicFunción"));
+    PicFuncion->setBorde(Lienzo::Borde::Plano);
+    PicFuncion->setMouseTracking(true);
+    PicFuncion->Scale(0, 0, X2 + 1000, Y1 + 1000);
+    new MenuImagenLienzo(PicFuncion);
+    auto* capa = new QVBoxLayout(hoja);
+    capa->addWidget(PicFuncion, 1);
+}
+
+void FormRecursion2::CreaPaginaValores() {
+    QWidget* hoja = dialogo_->widget(kPaginaValores);
+    FlexValores = new Rejilla(hoja);
+    FlexValores->setObjectName(QStringLiteral("FlexValores"));
+    FlexValores->setToolTip(QStringLiteral("Pulse para copiar un valor"));
+    FlexValores->setCols(2);
+    FlexValores->setFixedCols(1);
+    FlexValores->setFixedRows(1);
+    FlexValores->setFormatString(QStringLiteral("^n|>f(n)"));
+    FlexValores->installEventFilter(this);
+    auto* capa = new QVBoxLayout(hoja);
+    capa->addWidget(FlexValores, 1);
+}
+
+void FormRecursion2::CreaPaginaCuestiones() {
+    QWidget* hoja = dialogo_->widget(3);
+    auto* capa = new QVBoxLayout(hoja);
+    capa->setContentsMargins(TwipsAPixeles(400), TwipsAPixeles(400), TwipsAPixeles(400),
+                             TwipsAPixeles(400));
+    capa->setSpacing(TwipsAPixeles(400));
+    const QStringList cuestiones{
+        QStringLiteral(
+            "¿Por qué las funciones recursivas de este tipo son siempre periódicas en Zn?"),
+        QStringLiteral(
+            "Demostrar que toda sucesión recursiva en la que el valor en n sea función de los k "
+            "valores anteriores, debe ser periódica en Zn.")};
+    for (int i = 0; i < cuestiones.size(); ++i) {
+        QLabel* texto = CreaTexto(cuestiones[i], hoja);
+        texto->setObjectName(QStringLiteral("LabelCuestión(%1)").arg(i));
+        QFont f = texto->font();
+        f.setPointSize(f.pointSize() + 2);
+        texto->setFont(f);
+        capa->addWidget(texto);
+    }
+    capa->addStretch(1);
+}
+
+QWidget* FormRecursion2::CreaPanelModulo() {
+    auto* barra = new QWidget(this);
+    barra->setObjectName(QStringLiteral("barraMódulo"));
+    auto* panelModulo = new QFrame(barra);
+    panelModulo->setObjectName(QStringLiteral("PanelMódulo"));
+    txtModulo = CreaCaja(QStringLiteral("txtMódulo"), QString(), panelModulo);
+    cmdCalcular = CreaBotonSiguiente(QStringLiteral("cmdCalcular"), panelModulo);
+    cmdCalcular->setToolTip(QStringLiteral("Calcular"));
+    auto* capaModulo = new QHBoxLayout(panelModulo);
+    capaModulo->setContentsMargins(0, 0, 0, 0);
+    capaModulo->addWidget(new QLabel(QStringLiteral("Módulo"), panelModulo));
+    capaModulo->addWidget(txtModulo);
+    capaModulo->addWidget(cmdCalcular);
+
+    auto* panelPeriodo = new QFrame(barra);
+    panelPeriodo->setObjectName(QStringLiteral("PanelPeriodo"));
+    txtInicioPeriodo = CreaCaja(QStringLiteral("txtInicioPeriodo"), QString(), panelPeriodo);
+    TxtPeriodo = CreaCaja(QStringLiteral("TxtPeriodo"), QString(), panelPeriodo);
+    for (QLineEdit* caja : {txtInicioPeriodo, TxtPeriodo}) {
+        caja->setReadOnly(true);
+        caja->setAlignment(Qt::AlignRight);
+    }
+    auto* capaPeriodo = new QHBoxLayout(panelPeriodo);
+    capaPeriodo->setContentsMargins(0, 0, 0, 0);
+    capaPeriodo->addWidget(new QLabel(QStringLiteral("Inicio del periodo"), panelPeriodo));
+    capaPeriodo->addWidget(txtInicioPeriodo);
+    capaPeriodo->addSpacing(TwipsAPixeles(300));
+    capaPeriodo->addWidget(new QLabel(QStringLiteral("Periodo"), panelPeriodo));
+    capaPeriodo->addWidget(TxtPeriodo);
+
+    auto* capa = new QHBoxLayout(barra);
+    capa->setContentsMargins(0, TwipsAPixeles(60), 0, 0);
+    capa->addWidget(panelModulo);
+    capa->addSpacing(TwipsAPixeles(600));
+    capa->addWidget(panelPeriodo);
+    capa->addStretch(1);
+    return barra;
+}
+
+void FormRecursion2::Conecta() {
+    connect(cmdFuncion, &QPushButton::clicked, this, &FormRecursion2::cmdFuncion_Click);
+    connect(cmdCalcular, &QPushButton::clicked, this, &FormRecursion2::Recalcula);
+    connect(txtModulo, &QLineEdit::returnPressed, this, &FormRecursion2::Recalcula);
+    connect(dialogo_, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (pagina == kPaginaRepresentacion || pagina == kPaginaValores)
+            MuevePanelAPagina(barraModulo_, pagina);
+    });
+    connect(FlexValores, &Rejilla::Click, this, [this](int, int) {
+        if (FlexValores->Col() >= 1 && FlexValores->Row() > 0)
+            QGuiApplication::clipboard()->setText(
+                FlexValores->TextMatrix(FlexValores->Row(), FlexValores->Col()));
+    });
+    connect(PicFuncion, &Lienzo::MouseMove, this,
+            [this](QPointF p, Qt::MouseButtons) { MuestraReglas(p); });
+    connect(PicFuncion, &Lienzo::PunteroSale, this, &FormRecursion2::OcultaReglas);
+}
+
+void FormRecursion2::Carga() {
+    setWindowIcon(IconoPorNombre(QStringLiteral("RECURMOD")));
+    colores_ = {QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 255, 0)};
+    EjeX = PicFuncion->Agrega(Lienzo::Linea{{X1, Y1}, {X2, Y1}});
+    EjeY = PicFuncion->Agrega(Lienzo::Linea{{X1, Y1}, {X1, Y2}});
+    Lienzo::Linea regla{{}, {}, QColor(128, 128, 128), 1, Qt::DotLine, false};
+    ReglaHorizontal = PicFuncion->Agrega(regla);
+    ReglaVertical = PicFuncion->Agrega(regla);
+    FlexValores->setRows(SucesionModular::Valores + 1);
+    for (int i = 0; i <= SucesionModular::Valores; ++i) {
+        Lienzo::Figura punto{Lienzo::Forma::Ovalo, QRectF(X1, -1000, 100, kAltoPunto), colores_[1]};
+        punto.borde = QColor(0, 0, 0, 90);
+        punto.visible = i > 0;  // point 0 stays out of sight
+        puntos_[i] = PicFuncion->Agrega(punto);
+        if (i > 0) FlexValores->setTextMatrix(i, 0, QString::number(i));
+    }
+    QFont fuente = font();
+    fuente.setBold(true);
+    Lienzo::Etiqueta etiqueta{
+        QString(), {}, Qt::AlignRight | Qt::AlignTop, fuente, QColor(128, 0, 0)};
+    etiqueta.visible = false;
+    LabelX = PicFuncion->Agrega(etiqueta);
+    etiqueta.alineacion = Qt::AlignLeft | Qt::AlignBottom;
+    LabelY = PicFuncion->Agrega(etiqueta);
+    txtModulo->setText(QStringLiteral("10"));
+}
+
+std::optional<Moneda> FormRecursion2::LeeCoeficiente(const QString& texto) {
+    const QString r = EvaluaExpresion(texto, kCota);
+    if (r.isEmpty() || r == kError) return std::nullopt;
+    const QString decimal = ADecimal(r);
+    if (decimal == kError) return std::nullopt;
+    try {
+        return Moneda::DesdeDouble(NumeroInicial(decimal));
+    } catch (const ErrorDesbordamiento&) {
+        return std::nullopt;
+    }
+}
+
+void FormRecursion2::cmdFuncion_Click() {
+    // Each accepted field clears the next one, so a refusal leaves no stale coefficient behind it.
+    std::array<Moneda*, 4> destinos{&sucesion_.alfa, &sucesion_.beta, &sucesion_.f1, &sucesion_.f2};
+    const std::array<QLineEdit*, 4> cajas{txtAlfa, TxtBeta, TxtF1, txtF2};
+    sucesion_.alfa = Moneda();
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<Moneda> valor = LeeCoeficiente(cajas[i]->text());
+        if (!valor) return;
+        *destinos[i] = *valor;
+        if (i + 1 < 4) *destinos[i + 1] = Moneda();
+    }
+    Recalcula();
+}
+
+void FormRecursion2::Recalcula() {
+    setModulo(0);
+    const QString texto = txtModulo->text();
+    const QString r = EvaluaExpresion(texto, kCota);
+    if (r.isEmpty() || r == kError) return;
+    int32_t m = 0;
+    try {
+        m = Redondea(NumeroInicial(ADecimal(r)));
+    } catch (const ErrorDesbordamiento&) {
+        return;  // a modulus beyond 32 bits cannot take part in 32-bit products
+    }
+    if (m <= 0) return;
+    setModulo(m);
+    txtModulo->setToolTip(EsNumerico(texto) ? QString::number(m)
+                                            : texto + u'=' + QString::number(m));
+}
+
+void FormRecursion2::setModulo(int32_t m) {
+    sucesion_.setModulo(m);
+    if (m == 0) {
+        TxtPeriodo->setText(QStringLiteral("0"));
+        txtInicioPeriodo->setText(QStringLiteral("0"));
+        return;
+    }
+    Redibuja();
+    if (sucesion_.Periodo() == 0)
+        MsgBox(QStringLiteral("El periodo es mayor que el conjunto de valores que se examina."),
+               Icono::Informacion, QStringLiteral("Periodo grande"));
+}
+
+void FormRecursion2::Redibuja() {
+    for (int i = 1; i <= SucesionModular::Valores; ++i)
+        PicFuncion->Modifica<Lienzo::Figura>(puntos_[i],
+                                             [](Lienzo::Figura& f) { f.caja.moveTop(-1000); });
+    DibujaFuncion();
+}
+
+void FormRecursion2::DibujaFuncion() {
+    Computo computo(this);
+    PicFuncion->setRedraw(false);
+    const double cociente = std::round((X2 - X1) / SucesionModular::Valores);
+    const double ancho = cociente < 100 ? 100 : cociente;
+    TxtPeriodo->setText(QString::number(sucesion_.Periodo()));
+    txtInicioPeriodo->setText(QString::number(sucesion_.InicioPeriodo()));
+    FlexValores->setRedraw(false);
+    const QPalette paleta = FlexValores->palette();
+    for (int i = 1; i <= SucesionModular::Valores && !Parar; ++i) {
+        DoEvents();
+        const bool marcada = sucesion_.MarcaPeriodo(i);
+        FlexValores->setCellBackColor(i, 1, marcada ? paleta.color(QPalette::Highlight) : QColor());
+        FlexValores->setCellForeColor(i, 1,
+                                      marcada ? paleta.color(QPalette::HighlightedText) : QColor());
+        FlexValores->setTextMatrix(
+            i, 1, Formato(int64_t(sucesion_.Valor(i)), QStringLiteral("#,###,###,#0")));
+        ColocaPunto(i, ancho);
+    }
+    FlexValores->setRedraw(true);
+    PicFuncion->setRedraw(true);
+}
+
+void FormRecursion2::ColocaPunto(int i, double ancho) {
+    const int32_t v = sucesion_.Valor(i);
+    const int32_t m = sucesion_.Modulo();
+    const QColor color = colores_[sucesion_.ColorPunto(i)];
+    PicFuncion->Modifica<Lienzo::Figura>(puntos_[i], [&](Lienzo::Figura& f) {
+        f.caja = QRectF(f.caja.left(), -1000, ancho, kAltoPunto);
+        f.relleno = color;
+        // m = 1 leaves no scale for the values: the point stays out of sight.
+        if (v >= 0 && m > 1) {
+            f.caja.moveTop(Y1 - (Y1 - Y2) * v / (m - 1) - kAltoPunto / 2);
+            f.caja.moveLeft(X1 + (i - 1) * (X2 - X1) / SucesionModular::Valores);
+        }
+    });
+}
+
+void FormRecursion2::MuestraReglas(QPointF p) {
+    const int32_t m = sucesion_.Modulo();
+    if (p.x() < X1 || p.x() > X2 || p.y() < Y2 || p.y() > Y1 || m <= 1) {
+        OcultaReglas();
+        return;
+    }
+    PicFuncion->Cambia(
+        ReglaVertical,
+        Lienzo::Linea{{p.x(), p.y()}, {p.x(), Y1}, QColor(128, 128, 128), 1, Qt::DotLine});
+    PicFuncion->Cambia(
+        ReglaHorizontal,
+        Lienzo::Linea{{p.x(), p.y()}, {X1, p.y()}, QColor(128, 128, 128), 1, Qt::DotLine});
+    const auto x = std::lround(SucesionModular::Valores * (p.x() - X1) / (X2 - X1));
+    const auto y = std::lround((m - 1) * (Y1 - p.y()) / (Y1 - Y2));
+    PicFuncion->Modifica<Lienzo::Etiqueta>(LabelX, [&](Lienzo::Etiqueta& e) {
+        e.texto = Formato(int64_t(x), QStringLiteral("#,###,###,##0"));
+        e.posicion = {p.x() - 25, Y1 + 40};
+        e.visible = true;
+    });
+    PicFuncion->Modifica<Lienzo::Etiqueta>(LabelY, [&](Lienzo::Etiqueta& e) {
+        e.texto = Formato(int64_t(y), QStringLiteral("#,###,###,##0"));
+        e.posicion = {X1 + 60, p.y() - 25};
+        e.visible = true;
+    });
+}
+
+void FormRecursion2::OcultaReglas() {
+    for (Lienzo::Id id : {ReglaHorizontal, ReglaVertical, LabelX, LabelY}) PicFuncion->Oculta(id);
+}
+
+bool FormRecursion2::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == FlexValores && evento->type() == QEvent::Resize) AjustaColumnas();
+    return VentanaLeccion::eventFilter(objeto, evento);
+}
+
+void FormRecursion2::AjustaColumnas() {
+    // The two columns share the grid's width, the index column a little narrower.
+    const int barra = FlexValores->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    const int mitad = PixelesATwips(FlexValores->width() - barra) / 2;
+    FlexValores->setColWidth(0, std::max(300, mitad - 300));
+    FlexValores->setColWidth(1, std::max(300, mitad));
+}
