@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include "core/DoEvents.h"
 #include "core/ErrorDesbordamiento.h"
@@ -26,8 +27,13 @@ void LeeOpcionIdioma(const QStringList& argumentos) {
 }
 
 QString CarpetaInstalacion() {
-    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
+    if (!QCoreApplication::instance()) return QDir::currentPath();
+    const QString ejecutable = QCoreApplication::applicationDirPath();
+    // Installed: <prefix>/bin/quelda with its clips and pages in <prefix>/share/quelda. In the
+    // build tree they lie beside the executable.
+    const QString instalada = QDir::cleanPath(ejecutable + QStringLiteral("/../share/quelda"));
+    if (QFileInfo::exists(instalada + QStringLiteral("/ClipArt"))) return instalada;
+    return ejecutable;
 }
 
 QString Texto(const QString& clave) {

@@ -15,8 +15,9 @@ QString& Idioma();
 // that contains it, without regard to case, sets Idioma to its text from the fourth character.
 void LeeOpcionIdioma(const QStringList& argumentos);
 
-// The folder of the program's executable (the fallback working folder, and where the
-// language file lives).
+// The installation folder: the fallback working folder, and where the language file lives.
+// That is the folder of the executable in the build tree and <prefix>/share/quelda when
+// installed.
 QString CarpetaInstalacion();
 
 // A Spanish text in the current language: its translation from "Quelda.txt", or the key
