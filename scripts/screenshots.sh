@@ -18,4 +18,13 @@ if command -v xvfb-run >/dev/null; then
 else
   QT_QPA_PLATFORM=offscreen "$programa" --capturas "$destino"
 fi
-ls "$destino"
+# Each lesson's pages with a worked example in them, as the lessons' own capture tests draw them.
+paginas="$destino/paginas"
+mkdir -p "$paginas"
+cmake --build "$build" >/dev/null
+for prueba in "$build"/tests/test_*; do
+  [ -x "$prueba" ] || continue
+  QT_QPA_PLATFORM=offscreen QUELDA_CAPTURAS="$paginas" QUELDA_CARPETA="$build/bin" \
+    QUELDA_DOC="$build/bin/Doc" "$prueba" --gtest_filter='*Captura*' >/dev/null 2>&1 || true
+done
+ls "$destino" "$paginas"
