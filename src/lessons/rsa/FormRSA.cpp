@@ -369,6 +369,9 @@ void FormRSA::Clave_ValidaClave(bool& ok, const QString& mensaje) {
     const bool usable = ok || Clave->ClaveOK();
     cmdCodificar->setEnabled(usable);
     cmdDescodificar->setEnabled(usable);
+    // The mailbox page and publishing follow the key too: a key made valid for the first time
+    // can be published and used at once, without choosing the mailbox again.
+    Clave_CambiaBuzon(Clave->DirMensajes());
 }
 
 void FormRSA::Clave_CambiaBuzon(const QString& carpeta) {

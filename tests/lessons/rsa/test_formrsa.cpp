@@ -112,6 +112,16 @@ TEST_F(VentanaRSA, SinBuzonOSinClaveSoloHayTresPaginas) {
     GuardaAjuste(QStringLiteral("RSA"), QStringLiteral("DirMensajes"), buzon.path());
     Abre();
     EXPECT_EQ(Pestanas()->count(), 3);
+
+    // A key made valid for the first time brings the page and publishing at once.
+    Control<QLineEdit>(QStringLiteral("txtQ(1)"))->setText(kP1);
+    emit Control<QLineEdit>(QStringLiteral("txtQ(1)"))->editingFinished();
+    Control<QLineEdit>(QStringLiteral("txtQ(2)"))->setText(kP2);
+    emit Control<QLineEdit>(QStringLiteral("txtQ(2)"))->editingFinished();
+    Control<QLineEdit>(QStringLiteral("txtS"))->setText(QStringLiteral("65537"));
+    emit Control<QLineEdit>(QStringLiteral("txtS"))->editingFinished();
+    EXPECT_EQ(Pestanas()->count(), 4);
+    EXPECT_TRUE(Control<QPushButton>(QStringLiteral("cmdPublicarClave"))->isEnabled());
 }
 
 TEST_F(VentanaRSA, UnPrimoCompuestoSeAvisaYApagaLaCodificacion) {
