@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolTip>
 
+#include "bignum/BigNum.h"
 #include "bignum/ModBigNum.h"
 #include "core/DoEvents.h"
 #include "core/TextoNumerico.h"
@@ -84,6 +85,9 @@ FormCalc::FormCalc(QWidget* parent)
 }
 
 FormCalc::~FormCalc() {
+    // The grid outlives this part of the window: an editor it closes while being destroyed
+    // must not call back into a sheet that is gone.
+    disconnect(flexCalc_, nullptr, this, nullptr);
     delete zoom_;
 }
 
@@ -227,7 +231,9 @@ void FormCalc::MuestraResultado(int fila, int col) {
 QString FormCalc::EvaluaSinBloquear(const QString& expresion) {
     using namespace std::chrono_literals;
     auto resultado = std::async(std::launch::async, [expresion] {
-        return EvaluaExpresion(expresion, std::nullopt, false);
+        QString valor = EvaluaExpresion(expresion, std::nullopt, false);
+        FinHiloBigNum();
+        return valor;
     });
     if (resultado.wait_for(50ms) == std::future_status::ready) return resultado.get();
     // Closing the window now only asks it to close once the evaluation is back.

@@ -257,10 +257,11 @@ void FormRecursion3::cmdAck_Click() {
     Computo computo(this);
     VaciaRejillaAck();
     marchaAck_->MuestraParada();
-    DoEvents();
-    Parar = false;
+    // The run counts as under way before the first events are let through: a click then is
+    // a stop, never a second run inside this one.
     TimerAck->start();
     inicio_ = QDateTime::currentDateTime();
+    DoEvents();
     TimerAck_Timer();
     DoEvents();
     Ackermann(x, y);
