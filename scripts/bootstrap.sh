@@ -23,9 +23,14 @@ fi
 
 carpeta=build
 opciones=(-DCMAKE_BUILD_TYPE=Release)
+entorno=()
 if [ "${1:-}" = "--asan" ]; then
   carpeta=build-asan
+  # No benchmarks: they are never run sanitized and would only lengthen the build.
   opciones=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELDA_SANITIZE=ON -DQUELDA_BENCH=OFF)
+  # The build runs sanitized programs of its own: the clip generator, and every test program
+  # to list its tests. Their leaks are looked for when the tests run, not while listing.
+  entorno=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 fi
 cmake -S . -B "$carpeta" -G Ninja "${opciones[@]}" >/dev/null
-cmake --build "$carpeta" -j "$(nproc)"
+env "${entorno[@]}" cmake --build "$carpeta" -j "$(nproc)"

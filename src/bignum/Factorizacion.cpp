@@ -74,6 +74,14 @@ double SegundosMr(int digitos) {
     return 0.7 * std::pow(digitos / 5000.0, 2.5);
 }
 
+// The perfect-power test cannot be interrupted either. It is quick on a number that is no
+// power, but on a power with a large prime exponent it tries every prime exponent below that
+// one: about 1.7 s at 68,000 digits, growing with the power 2.5 (a 900,000-digit power would
+// take minutes).
+double SegundosPotencia(int digitos) {
+    return 2.5 * std::pow(digitos / 68000.0, 2.5);
+}
+
 Limite CreaLimite(double presupuesto, const std::atomic<bool>* parar) {
     Limite limite;
     limite.parar = parar;
@@ -389,6 +397,10 @@ void Procesa(Trabajo& t, Pieza pieza) {
     if (fmpz_is_one(pieza.valor)) return;
     if (fmpz_abs_fits_ui(pieza.valor)) {
         FactorizaPalabra(t, fmpz_get_ui(pieza.valor), pieza.veces);
+        return;
+    }
+    if (!t.limite.cabe(SegundosPotencia(Digitos(pieza.valor)))) {
+        t.sinResolver.push_back(std::move(pieza));
         return;
     }
     Z raiz;

@@ -308,7 +308,9 @@ void FormPrincipal::EventoEscudo(QEvent* evento) {
 }
 
 void FormPrincipal::EventoSeparador(QEvent* evento) {
-    const auto* raton = static_cast<QMouseEvent*>(evento);
+    // The filter sees every event of the splitter (polish, paint...): only the mouse drags it.
+    const auto* raton = dynamic_cast<const QMouseEvent*>(evento);
+    if (raton == nullptr) return;
     switch (evento->type()) {
         case QEvent::MouseButtonPress:
             if (origenArrastre_ != kSinArrastre) {

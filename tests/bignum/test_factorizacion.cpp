@@ -233,8 +233,11 @@ TEST_F(CribaLimpia, ElPresupuestoMataALaHijaYBorraSuCarpeta) {
 
 TEST_F(CribaLimpia, LaParadaDesdeOtroHiloInterrumpeLaCriba) {
     std::atomic<bool> parar{false};
-    auto resultado =
-        std::async(std::launch::async, [&] { return Factoriza(kSemiprimo65, &parar); });
+    auto resultado = std::async(std::launch::async, [&] {
+        const Resultado r = Factoriza(kSemiprimo65, &parar);
+        FinHiloBigNum();  // as every thread of the program does: FLINT's caches are per thread
+        return r;
+    });
     // Stop only once the sieve's child has been at work for a while, so that it is the one
     // interrupted and has files of its own to leave behind.
     while (Hijos() == 0 &&
