@@ -1,6 +1,7 @@
 #include "shell/Arranque.h"
 
 #include <cstdio>
+#include <memory>
 
 #include <QDir>
 
@@ -13,6 +14,7 @@
 #include "shell/DialogosQt.h"
 #include "shell/FormPrincipal.h"
 #include "shell/ModGlobal.h"
+#include "shell/Recorrido.h"
 #include "shell/clsSesion.h"
 #include "shell/formAcercaDe.h"
 
@@ -34,6 +36,10 @@ bool CompruebaCarpetaDeTrabajo() {
 
 int Main(int argc, char** argv) {
     AplicacionQuelda app(argc, argv);
+    // "--recorrido" tours every window in a temporary working folder with temporary
+    // settings, so it sets them up before anything reads a setting.
+    const bool recorrido = app.arguments().contains(QStringLiteral("--recorrido"));
+    const auto gira = recorrido ? std::make_unique<Recorrido>() : nullptr;
     app.CargaTraducciones();
     DialogosQt dialogos;
     FijaDialogos(&dialogos);
@@ -42,12 +48,13 @@ int Main(int argc, char** argv) {
     // may run beside a session of the program.
     const qsizetype capturas = app.arguments().indexOf(QStringLiteral("--capturas"));
     InstanciaUnica instancia;
-    if (capturas < 0 && instancia.OtraEnEjecucion()) {
+    if (capturas < 0 && !recorrido && instancia.OtraEnEjecucion()) {
         MsgBox(QStringLiteral("Ya hay abierta una sesión del sistema Quelda"), Icono::Informacion,
                QStringLiteral("En ejecución"));
         return 0;
     }
-    if (capturas > 0 && !TieneEscudo()) {
+    if (gira && !gira->Preparado()) return 1;
+    if ((capturas > 0 || recorrido) && !TieneEscudo()) {
         std::fprintf(stderr, "Falta ClipArt/escudo.avi en la carpeta de trabajo\n");
         return 1;
     }
@@ -60,8 +67,9 @@ int Main(int argc, char** argv) {
     principal.MuestraAcercaDe();
     DoEvents();
     Sesion().ArrancaBigNum();
-    const int codigo = capturas > 0 ? HazCapturas(principal, app.arguments().value(capturas + 1))
-                                    : app.exec();
+    const int codigo = gira           ? gira->Ejecuta(principal)
+                       : capturas > 0 ? HazCapturas(principal, app.arguments().value(capturas + 1))
+                                      : app.exec();
     FijaDialogos(nullptr);
     return codigo;
 }
