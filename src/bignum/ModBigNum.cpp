@@ -1,11 +1,10 @@
 #include "bignum/ModBigNum.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <QRegularExpression>
 
 #include "bignum/BigNum.h"
 #include "core/Aleatorio.h"
@@ -17,8 +16,12 @@ namespace {
 
 const QString kVecinosMod = QStringLiteral(" ()[]{}0123456789\r\n");
 
-std::string Bytes(const QString& texto) { return AWindows1252(texto); }
-QString Resultado(const std::string& bytes) { return LimpiaBuffer(DesdeWindows1252(bytes)); }
+std::string Bytes(const QString& texto) {
+    return AWindows1252(texto);
+}
+QString Resultado(const std::string& bytes) {
+    return LimpiaBuffer(DesdeWindows1252(bytes));
+}
 
 std::vector<std::string> Bytes(const QStringList& textos) {
     std::vector<std::string> r;
@@ -49,13 +52,15 @@ Moneda MonedaDeDecimal(const QString& texto) {
     const QString kept = (fraccion + QStringLiteral("0000")).left(4);
     const QString resto = fraccion.mid(4);
     const QString limite = QString::number(std::numeric_limits<int64_t>::max() / Moneda::Escala);
-    if (entera.size() > limite.size() ||
-        (entera.size() == limite.size() && entera > limite))
+    if (entera.size() > limite.size() || (entera.size() == limite.size() && entera > limite))
         throw ErrorDesbordamiento("fuera del rango de la coma fija");
-    __int128 bruto = __int128(entera.isEmpty() ? 0 : entera.toLongLong()) * Moneda::Escala +
-                     kept.toInt();
-    const bool masDeMitad = !resto.isEmpty() && (resto[0] > u'5' ||
-                            (resto[0] == u'5' && resto.mid(1).contains(QRegularExpression("[1-9]"))));
+    __int128 bruto =
+        __int128(entera.isEmpty() ? 0 : entera.toLongLong()) * Moneda::Escala + kept.toInt();
+    const auto distintoDeCero = [](QChar c) { return c != u'0'; };
+    const bool masDeMitad =
+        !resto.isEmpty() &&
+        (resto[0] > u'5' ||
+         (resto[0] == u'5' && std::any_of(resto.begin() + 1, resto.end(), distintoDeCero)));
     const bool mitad = !resto.isEmpty() && resto[0] == u'5' && !masDeMitad;
     if (masDeMitad || (mitad && bruto % 2 != 0)) ++bruto;
     if (negativo) bruto = -bruto;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 
 void DoEvents() {
@@ -15,4 +16,9 @@ void DoEvents() {
     if (ahora - ultima < std::chrono::milliseconds(5)) return;
     ultima = ahora;
     QCoreApplication::processEvents();
+}
+
+void EsperaConEventos(int ms) {
+    QDeadlineTimer fin(ms);
+    while (!fin.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }

@@ -6,17 +6,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "core/DoEvents.h"
 #include "shell/FormPrincipal.h"
 #include "shell/Lecciones.h"
 #include "shell/formAcercaDe.h"
 
 namespace {
-
-// Lets the windows lay themselves out and their clips run for a moment.
-void Espera(int ms) {
-    QDeadlineTimer fin(ms);
-    while (!fin.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 bool Guarda(QWidget* w, const QString& carpeta, const QString& nombre) {
     return w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
@@ -28,22 +23,22 @@ int HazCapturas(FormPrincipal& principal, const QString& carpeta) {
     QDir().mkpath(carpeta);
     bool ok = true;
     formAcercaDe* acerca = principal.MuestraAcercaDe();
-    Espera(400);
+    EsperaConEventos(400);
     ok &= Guarda(acerca, carpeta, QStringLiteral("acerca_de"));
     acerca->close();
     principal.resize(1280, 860);
     principal.show();
-    Espera(400);
+    EsperaConEventos(400);
     ok &= Guarda(&principal, carpeta, QStringLiteral("principal"));
 
     const auto abre = [&](const QString& nombre, auto accion) {
         accion();
-        Espera(500);
+        EsperaConEventos(500);
         if (QMdiSubWindow* sub = principal.Documentos()->activeSubWindow()) sub->showMaximized();
-        Espera(300);
+        EsperaConEventos(300);
         ok &= Guarda(&principal, carpeta, nombre);
         principal.Documentos()->closeAllSubWindows();
-        Espera(100);
+        EsperaConEventos(100);
     };
     for (int fila = 0; fila < int(FilasMenu().size()); ++fila)
         abre(FilasMenu()[size_t(fila)].ventana, [&] { principal.AbreLeccion(fila); });

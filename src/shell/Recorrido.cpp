@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "core/DoEvents.h"
 #include "bignum/ModBigNum.h"
 #include "core/Dialogos.h"
 #include "platform/Ajustes.h"
@@ -43,11 +44,6 @@ namespace {
 constexpr int kPlazoMs = 60000;
 // The pause between starting one long loop and the next, so each is well under way.
 constexpr int kPasoBuclesMs = 400;
-
-void Espera(int ms) {
-    QDeadlineTimer fin(ms);
-    while (!fin.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 bool EsperaHasta(const std::function<bool()>& condicion, int ms = kPlazoMs) {
     QDeadlineTimer fin(ms);
@@ -208,7 +204,7 @@ VentanaLeccion* Recorrido::Abre(const QString& nombre, int fila) {
         principal_->AbreLeccion(fila);
     else if (auto* hoja = principal_->findChild<QAction*>(QStringLiteral("calc")))
         hoja->trigger();
-    Espera(150);
+    EsperaConEventos(150);
     VentanaLeccion* v = principal_->Leccion(nombre);
     Comprueba(QStringLiteral("%1: se abre").arg(nombre), v != nullptr && v->isVisible());
     return v;
@@ -256,7 +252,7 @@ void Recorrido::Presentacion() {
     Comprueba(QStringLiteral("ventana principal a la vista"),
               EsperaHasta([&] { return principal_->isVisible(); }, 5000));
     principal_->resize(1280, 860);
-    Espera(100);
+    EsperaConEventos(100);
 }
 
 void Recorrido::Fibonacci() {

@@ -10,6 +10,7 @@
 
 #include "core/Dialogos.h"
 #include "lessons/rsa/ClsRSA.h"
+#include "lessons/rsa/clsMensaje.h"
 #include "platform/Ajustes.h"
 #include "shell/clsSesion.h"
 
@@ -36,6 +37,20 @@ protected:
         clave.setS(QStringLiteral("65537"));
         clave.setR(r);
         clave.Valida();
+    }
+    // Enciphers a message with a key and writes it into the recipient's mailbox folder; the
+    // path of the new message file, or empty when it could not be written.
+    static QString EnviaMensaje(const std::shared_ptr<ClsRSA>& clave, const QString& de,
+                                const QString& para, const QString& asunto, const QString& texto) {
+        clsMensaje m;
+        m.MensajeOK = true;
+        m.Clave = clave;
+        m.Destinatario = para;
+        m.Remitente = de;
+        m.setTextoOriginal(texto);
+        m.setAsunto(asunto);
+        m.Codifica();
+        return m.Envia();
     }
     QString EnBuzon(const QString& relativo) const { return QDir(buzon.path()).filePath(relativo); }
     static QByteArray Lee(const QString& ruta) {

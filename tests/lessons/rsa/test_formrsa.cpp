@@ -60,15 +60,7 @@ protected:
         clave->setQ(0, LeeIni(publicada, QStringLiteral("RSA"), QStringLiteral("q")));
         clave->setS(LeeIni(publicada, QStringLiteral("RSA"), QStringLiteral("s")));
         clave->setR(1);
-        clsMensaje m;
-        m.MensajeOK = true;
-        m.Clave = clave;
-        m.Destinatario = para;
-        m.Remitente = de;
-        m.setTextoOriginal(texto);
-        m.setAsunto(asunto);
-        m.Codifica();
-        ASSERT_FALSE(m.Envia().isEmpty());
+        ASSERT_FALSE(EnviaMensaje(clave, de, para, asunto, texto).isEmpty());
     }
 
     ClsRSA mia;

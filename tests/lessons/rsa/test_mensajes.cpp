@@ -25,15 +25,7 @@ protected:
     }
     QString Envia(const std::shared_ptr<ClsRSA>& clave, const QString& de, const QString& para,
                   const QString& asunto, const QString& texto) {
-        clsMensaje m;
-        m.MensajeOK = true;
-        m.Clave = clave;
-        m.Destinatario = para;
-        m.Remitente = de;
-        m.setTextoOriginal(texto);
-        m.setAsunto(asunto);
-        m.Codifica();
-        return m.Envia();
+        return EnviaMensaje(clave, de, para, asunto, texto);
     }
     QStringList Mensajes(const QString& usuario) {
         return QDir(EnBuzon(usuario))
