@@ -5,7 +5,7 @@
 // never truncated. No input crashes the library, overflows its stack or exhausts memory:
 // nesting is bounded and a result of more than 1,000,000 decimal digits fails.
 //
-// The library may be called from a worker thread; one call at a time.
+// The library may be called from several threads at once.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -31,6 +31,12 @@ int16_t BMax(const std::string& a, const std::string& b);
 // The decimal expansion of x (a QEval result) with '.' and at most `precision` digits after
 // the point, rounded half to even; exact decimals without trailing zeros; "0.25", "-0.25".
 int ToDecimal(const std::string& x, std::string& resultado);
+
+// The stop flag of the calling thread (nullptr: none). Long calls made on this thread without
+// a flag of their own see it: IsPrime and NextPrime of large numbers, Factors, EulerFi and
+// Fi() inside an expression end early once it is set (a stopped call fails).
+void FijaParadaDelHilo(const std::atomic<bool>* parar);
+const std::atomic<bool>* ParadaDelHilo();
 
 // -1 (all bits set) when n is a (BPSW probable) prime, 0 otherwise (also for a non-integer).
 int IsPrime(const std::string& n);

@@ -166,7 +166,7 @@ Q Mcd(const Q& a, const Q& b) {
 // φ(n) = Π p^(e−1)·(p − 1) over a complete factorization of n.
 Q Fi(const Q& n) {
     Exige(EsEntero(n) && fmpz_sgn(n.num()) > 0);
-    const Factorizacion f = FactorizaEntero(Z(n.num()).str(), PresupuestoFactorizacion(), nullptr);
+    const Factorizacion f = FactorizaEntero(Z(n.num()).str(), PresupuestoFactorizacion(), ParadaDelHilo());
     Exige(f.completa);
     Q r;
     fmpq_one(r);

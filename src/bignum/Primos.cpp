@@ -19,10 +19,16 @@
 #include "bignum/BigNum.h"
 #include "bignum/Enteros.h"
 #include "bignum/Factorizacion.h"
+#include "bignum/PrimoParable.h"
 
 namespace {
 
 std::atomic<double> gPresupuesto{60.0};
+thread_local const std::atomic<bool>* gParadaDelHilo = nullptr;
+
+// From this size FLINT's test takes long enough (tenths of a second and more) that the test
+// goes in steps that watch the stop flag.
+constexpr ulong kBitsParables = 3000;
 
 // Odd primes below 2^16 sieve the candidates of RndPrimo; index 0 of FLINT's table is 2.
 constexpr ulong kPrimosCriba = 6542;
@@ -202,7 +208,10 @@ int32_t ListaPrimos(uint64_t limite, std::vector<uint32_t>& primos,
 int IsPrime(const std::string& n) {
     Z z;
     if (!LeeEntero(n, z) || fmpz_cmp_ui(z, 2) < 0) return 0;
-    return fmpz_is_probabprime(z) ? -1 : 0;
+    const std::atomic<bool>* parar = ParadaDelHilo();
+    if (parar == nullptr || fmpz_bits(z) < kBitsParables) return fmpz_is_probabprime(z) ? -1 : 0;
+    if (fmpz_is_even(z) || fmpz_is_square(z)) return 0;
+    return EsPrimoProbableParable(z, parar) == Veredicto::Primo ? -1 : 0;
 }
 
 int NextPrime(const std::string& n, std::string& resultado) {
@@ -214,10 +223,18 @@ int NextPrime(const std::string& n, std::string& resultado) {
         return 1;
     }
     Z siguiente;
-    fmpz_nextprime(siguiente, z, 0);
+    const std::atomic<bool>* parar = ParadaDelHilo();
+    if (parar == nullptr || fmpz_bits(z) < kBitsParables)
+        fmpz_nextprime(siguiente, z, 0);
+    else if (!SiguientePrimoParable(z, siguiente, parar))
+        return 0;
     resultado = siguiente.str();
     return 1;
 }
+
+void FijaParadaDelHilo(const std::atomic<bool>* parar) { gParadaDelHilo = parar; }
+
+const std::atomic<bool>* ParadaDelHilo() { return gParadaDelHilo; }
 
 int RndPrimo(int16_t bits, std::string& resultado) {
     resultado.clear();
@@ -246,7 +263,8 @@ int16_t Factors(const std::string& n, std::vector<std::string>& primos,
     exponentes.clear();
     Z z;
     if (!LeeEntero(n, z)) return 0;
-    const Factorizacion f = FactorizaEntero(n, PresupuestoFactorizacion(), parar);
+    const Factorizacion f =
+        FactorizaEntero(n, PresupuestoFactorizacion(), parar ? parar : ParadaDelHilo());
     for (const auto& [p, e] : f.factores) {
         primos.push_back(p);
         exponentes.push_back(std::to_string(e));
@@ -258,7 +276,8 @@ int EulerFi(const std::string& n, std::string& resultado, const std::atomic<bool
     resultado.clear();
     Z z;
     if (!LeeEntero(n, z) || fmpz_sgn(z) <= 0) return 0;
-    const Factorizacion f = FactorizaEntero(n, PresupuestoFactorizacion(), parar);
+    const Factorizacion f =
+        FactorizaEntero(n, PresupuestoFactorizacion(), parar ? parar : ParadaDelHilo());
     if (!f.completa) return 0;
     Z fi(1), p, t;
     for (const auto& [texto, e] : f.factores) {

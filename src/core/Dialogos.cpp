@@ -3,6 +3,11 @@
 #include <atomic>
 #include <cstdio>
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include "core/Anidamiento.h"
+
 namespace {
 
 // Without a shell there is nobody to answer: the text goes to standard error and every box
@@ -39,13 +44,40 @@ void FijaDialogos(InterfazDialogos* dialogos) {
     gDialogos.store(dialogos);
 }
 
+namespace {
+
+// A box belongs to the interface thread: a worker that needs one waits for it there.
+template <class F>
+auto EnHiloDeInterfaz(F f) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || QThread::currentThread() == app->thread()) {
+        // The box runs an event loop of its own with its caller on the stack.
+        BucleAnidado anidado;
+        return f();
+    }
+    decltype(f()) r{};
+    QMetaObject::invokeMethod(
+        app,
+        [&] {
+            BucleAnidado anidado;
+            r = f();
+        },
+        Qt::BlockingQueuedConnection);
+    return r;
+}
+
+}  // namespace
+
 Respuesta MsgBox(const QString& texto, Icono icono, const QString& titulo, Botones botones) {
-    return Dialogos().MsgBox(texto, botones, icono, titulo);
+    return EnHiloDeInterfaz([&] { return Dialogos().MsgBox(texto, botones, icono, titulo); });
 }
 
 QString InputBox(const QString& pregunta, const QString& titulo, const QString& defecto) {
-    return Dialogos().InputBox(pregunta, titulo, defecto).value_or(QString());
+    return EnHiloDeInterfaz(
+        [&] { return Dialogos().InputBox(pregunta, titulo, defecto).value_or(QString()); });
 }
+
+void CierraDialogos() { Dialogos().CierraAbiertos(); }
 
 GrabadorDialogos::GrabadorDialogos() : anterior_(gDialogos.load()) {
     FijaDialogos(this);

@@ -19,6 +19,8 @@ public:
     // nullopt when the user cancels.
     virtual std::optional<QString> InputBox(const QString& pregunta, const QString& titulo,
                                             const QString& defecto) = 0;
+    // Closes the boxes open now, as if cancelled (their window is going away).
+    virtual void CierraAbiertos() {}
 };
 
 // Installs the dialogs (not owned; nullptr puts back the silent default, which answers
@@ -29,6 +31,8 @@ Respuesta MsgBox(const QString& texto, Icono icono, const QString& titulo,
                  Botones botones = Botones::Aceptar);
 // The classic InputBox: the typed text, or the empty text when cancelled.
 QString InputBox(const QString& pregunta, const QString& titulo, const QString& defecto = {});
+// Closes every open box (a window closes, or the program quits, under its box).
+void CierraDialogos();
 
 // Records every box and answers from queues (default: Aceptar / cancel). Installs itself
 // while alive.

@@ -1,5 +1,7 @@
 #include "core/DoEvents.h"
 
+#include "core/Anidamiento.h"
+
 #include <chrono>
 
 #include <QCoreApplication>
@@ -15,10 +17,13 @@ void DoEvents() {
     const Reloj::time_point ahora = Reloj::now();
     if (ahora - ultima < std::chrono::milliseconds(5)) return;
     ultima = ahora;
+    // The caller stays on the stack while the events run: nothing is deleted under it.
+    BucleAnidado anidado;
     QCoreApplication::processEvents();
 }
 
 void EsperaConEventos(int ms) {
+    BucleAnidado anidado;
     QDeadlineTimer fin(ms);
     while (!fin.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }

@@ -1,6 +1,7 @@
 #include "shell/Arranque.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include "shell/FormPrincipal.h"
 #include "shell/ModGlobal.h"
 #include "shell/Recorrido.h"
+#include "shell/TrabajoEnFondo.h"
 #include "shell/clsSesion.h"
 #include "shell/formAcercaDe.h"
 
@@ -71,5 +73,13 @@ int Main(int argc, char** argv) {
                        : capturas > 0 ? HazCapturas(principal, app.arguments().value(capturas + 1))
                                       : app.exec();
     FijaDialogos(nullptr);
+    // Jobs still running see their stop (a sieve in a child process is killed by its own
+    // thread); one stuck inside a library call that cannot be interrupted does not hold the
+    // process up: it ends without running the exit handlers under that thread.
+    Trabajo::DetenTodos();
+    if (!Trabajo::EsperaTodos(600)) {
+        std::fflush(nullptr);
+        std::_Exit(codigo);
+    }
     return codigo;
 }

@@ -22,18 +22,31 @@ void CargaImagenesCompartidas() {
 BotonMarcha::BotonMarcha(QAbstractButton* boton, const QString& accion, const QString& parada)
     : boton_(boton), accion_(accion), parada_(parada) {
     if (PicSiguiente().isNull()) CargaImagenesCompartidas();
-    MuestraInicio();
+    PonInicio();
 }
 
-bool BotonMarcha::EnMarcha() const { return boton_->toolTip() == parada_; }
+bool BotonMarcha::Detiene() {
+    if (!enMarcha_ || deteniendo_) return false;
+    deteniendo_ = true;
+    PonInicio();
+    return true;
+}
 
 void BotonMarcha::MuestraInicio() {
+    enMarcha_ = false;
+    deteniendo_ = false;
+    PonInicio();
+}
+
+void BotonMarcha::PonInicio() {
     boton_->setIcon(PicSiguiente());
     boton_->setIconSize(PicSiguiente().deviceIndependentSize().toSize());
     boton_->setToolTip(accion_);
 }
 
 void BotonMarcha::MuestraParada() {
+    enMarcha_ = true;
+    deteniendo_ = false;
     boton_->setIcon(PicStop());
     boton_->setToolTip(parada_);
 }

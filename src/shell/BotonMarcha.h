@@ -10,22 +10,32 @@ QPixmap& PicStop();
 void CargaImagenesCompartidas();
 
 // A button that starts a long computation and stops it on a second click: it shows
-// PicSiguiente with its action tooltip, or PicStop with its stop tooltip while running. The
-// click handler goes:
-//   Parar = false;
-//   if (boton.EnMarcha()) { Parar = true; boton.MuestraInicio(); return; }
-//   ...validate...; boton.MuestraParada(); ...compute...; boton.MuestraInicio();
+// PicSiguiente with its action tooltip, or PicStop with its stop tooltip while running. A stop
+// is a state: once asked for, further clicks do nothing until the run has ended. The click
+// handler goes:
+//   if (boton.EnMarcha()) { if (boton.Detiene()) Parar = true; return; }
+//   ...validate...; Parar = false; boton.MuestraParada(); ...compute...; boton.MuestraInicio();
 class BotonMarcha {
 public:
     BotonMarcha(QAbstractButton* boton, const QString& accion,
                 const QString& parada = QStringLiteral("Detener cálculo"));
-    bool EnMarcha() const;
+    // A run is under way (also while it winds down after a stop).
+    bool EnMarcha() const { return enMarcha_; }
+    bool Deteniendo() const { return deteniendo_; }
+    // The stop click: the start picture comes back at once. True the first time only.
+    bool Detiene();
+    // The run has ended (or never started): the button is ready for the next one.
     void MuestraInicio();
+    // A run starts.
     void MuestraParada();
     QAbstractButton* Boton() const { return boton_; }
 
 private:
+    void PonInicio();
+
     QAbstractButton* boton_;
     QString accion_;
     QString parada_;
+    bool enMarcha_ = false;
+    bool deteniendo_ = false;
 };

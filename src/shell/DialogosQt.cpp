@@ -34,7 +34,10 @@ Respuesta DialogosQt::MsgBox(const QString& texto, Botones botones, Icono icono,
     // The default title of a box without one is the program's name.
     QMessageBox caja(IconoQt(icono), titulo.isEmpty() ? QStringLiteral("Quelda") : titulo, texto,
                      BotonesQt(botones), QApplication::activeWindow());
-    switch (caja.exec()) {
+    abiertos_.append(&caja);
+    const int respuesta = caja.exec();
+    abiertos_.removeAll(&caja);
+    switch (respuesta) {
         case QMessageBox::Cancel: return Respuesta::Cancelar;
         case QMessageBox::Yes: return Respuesta::Si;
         case QMessageBox::No: return Respuesta::No;
@@ -46,9 +49,18 @@ Respuesta DialogosQt::MsgBox(const QString& texto, Botones botones, Icono icono,
 
 std::optional<QString> DialogosQt::InputBox(const QString& pregunta, const QString& titulo,
                                             const QString& defecto) {
-    bool aceptado = false;
-    const QString texto = QInputDialog::getText(QApplication::activeWindow(), titulo, pregunta,
-                                                QLineEdit::Normal, defecto, &aceptado);
+    QInputDialog caja(QApplication::activeWindow());
+    caja.setWindowTitle(titulo);
+    caja.setLabelText(pregunta);
+    caja.setTextValue(defecto);
+    abiertos_.append(&caja);
+    const bool aceptado = caja.exec() == QDialog::Accepted;
+    abiertos_.removeAll(&caja);
     if (!aceptado) return std::nullopt;
-    return texto;
+    return caja.textValue();
+}
+
+void DialogosQt::CierraAbiertos() {
+    for (const QPointer<QDialog>& caja : abiertos_)
+        if (caja) caja->reject();
 }

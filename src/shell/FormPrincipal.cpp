@@ -19,10 +19,13 @@
 #include <QToolTip>
 
 #include "bignum/BigNum.h"
+#include "core/Anidamiento.h"
+#include "core/Dialogos.h"
 #include "platform/Ajustes.h"
 #include "platform/Sistema.h"
 #include "shell/Lecciones.h"
 #include "shell/ModGlobal.h"
+#include "shell/TrabajoEnFondo.h"
 #include "shell/VentanaLeccion.h"
 #include "shell/clsSesion.h"
 #include "shell/formAcercaDe.h"
@@ -191,7 +194,8 @@ void FormPrincipal::MenuSobre(int fila) {
 
 VentanaLeccion* FormPrincipal::Leccion(const QString& nombre) const {
     for (QMdiSubWindow* sub : mdi_->subWindowList())
-        if (auto* v = qobject_cast<VentanaLeccion*>(sub->widget()); v && v->objectName() == nombre)
+        if (auto* v = qobject_cast<VentanaLeccion*>(sub->widget());
+            v && !v->EstaCerrada() && v->objectName() == nombre)
             return v;
     return nullptr;
 }
@@ -217,8 +221,9 @@ void FormPrincipal::AbreVentana(const QString& nombre) {
     VentanaLeccion* ventana = fabrica != Fabricas().end() ? fabrica->second(nullptr)
                                                           : CreaLeccionProvisional(nombre);
     if (!ventana) return;
+    // The window deletes its child window itself, once no handler of it is on the stack.
     QMdiSubWindow* sub = mdi_->addSubWindow(ventana);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWindowIcon(ventana->windowIcon());
     const QSize area = mdi_->viewport()->size();
     sub->resize(std::max(480, area.width() * 9 / 10), std::max(360, area.height() * 9 / 10));
@@ -244,7 +249,10 @@ formAcercaDe* FormPrincipal::MuestraAcercaDe() {
         return acercaDe_;
     }
     acercaDe_ = new formAcercaDe(this);
-    connect(acercaDe_, &formAcercaDe::Descargada, this, [this] { timer_.stop(); });
+    connect(acercaDe_, &formAcercaDe::Descargada, this, [this] {
+        timer_.stop();
+        acercaDe_ = nullptr;
+    });
     acercaDe_->show();
     acercaDe_->activateWindow();
     return acercaDe_;
@@ -390,10 +398,13 @@ void FormPrincipal::DisponerPanel() {
 void FormPrincipal::closeEvent(QCloseEvent* evento) {
     if (acercaDe_) acercaDe_->close();
     mdi_->closeAllSubWindows();
-    if (!mdi_->subWindowList().isEmpty()) {
-        // A lesson still unwinding a computation closes by itself; try again shortly.
+    Trabajo::DetenTodos();
+    if (Anidamiento() > 0) {
+        // A handler is still on the stack (a loop of a lesson seeing its stop, a box): the
+        // boxes close, the loops end at their next check, and the frame closes then.
+        CierraDialogos();
         evento->ignore();
-        QTimer::singleShot(100, this, &QWidget::close);
+        QTimer::singleShot(20, this, &QWidget::close);
         return;
     }
     QMainWindow::closeEvent(evento);

@@ -34,6 +34,8 @@ public:
 
     // Opens (or brings forward) the lesson window of a menu row; other rows do nothing.
     void AbreLeccion(int fila);
+    // The same by the window's object name ("FormPrimos").
+    void AbreVentana(const QString& nombre);
     // The spreadsheet, as the toolbar's "calc" button opens it.
     void AbreHojaDeCalculo();
     // Starts the desktop's calculator; quietly nothing when there is none.
@@ -64,7 +66,6 @@ private:
     void ConstruyeBarra();
     void ConstruyeMenu();
     void MenuSobre(int fila);
-    void AbreVentana(const QString& nombre);
     void TicEscudo();
     void TicSplash();
     void EventoEscudo(QEvent* evento);

@@ -499,8 +499,13 @@ void Recorrido::HojaDeCalculo() {
     VentanaLeccion* v = Abre(QStringLiteral("FormCalc"), -1);
     if (!v) return;
     auto* hoja = Hijo<Rejilla>(v, QStringLiteral("FlexCalc"));
-    const bool editada = EditaCelda(hoja, 1, 1, QStringLiteral("2")) &&
-                         EditaCelda(hoja, 1, 2, QStringLiteral("A1*A1+1"));
+    // Each cell is evaluated as a job: the next edit waits for it, as a user does.
+    auto entra = [&](int col, const QString& texto) {
+        const bool hecha = EditaCelda(hoja, 1, col, texto);
+        EsperaHasta([&] { return !v->Calculando(); });
+        return hecha;
+    };
+    const bool editada = entra(1, QStringLiteral("2")) && entra(2, QStringLiteral("A1*A1+1"));
     Comprueba(QStringLiteral("Hoja de cálculo: A1 = 2, B1 = A1*A1+1"),
               editada && Celda(hoja, 1, 2) == QStringLiteral("5"),
               QStringLiteral("celdas editadas %1, B1 = «%2»").arg(editada).arg(Celda(hoja, 1, 2)));

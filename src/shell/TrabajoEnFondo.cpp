@@ -1,27 +1,147 @@
 #include "shell/TrabajoEnFondo.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
-#include <QEventLoop>
-#include <QTimer>
+#include <QCoreApplication>
 
 #include "bignum/BigNum.h"
 
-void TrabajoEnFondo::Ejecuta(const Trabajo& trabajo, const std::function<bool()>& debeParar) {
+struct Trabajo::Encargo::Estado {
     std::atomic<bool> parar{false};
-    QEventLoop bucle;
-    QTimer vigia;
-    vigia.setInterval(20);
-    QObject::connect(&vigia, &QTimer::timeout, &bucle, [&] {
-        if (debeParar && debeParar()) parar = true;
+    // Progress: the latest value, and whether a notice for it is already queued.
+    std::atomic<qint64> valor{0};
+    std::atomic<bool> avisoEnCola{false};
+    std::chrono::steady_clock::time_point ultimoAviso{};  // the worker's alone
+    // Read only on the interface thread.
+    QPointer<Trabajo> trabajo;
+    quint64 numero = 0;
+};
+
+namespace {
+
+using Estado = Trabajo::Encargo::Estado;
+
+// Every worker alive, so that quitting can stop them and wait for them.
+std::mutex gMutex;
+std::condition_variable gFin;
+std::vector<std::shared_ptr<void>> gVivos;
+int gHilos = 0;
+
+void Registra(const std::shared_ptr<void>& estado) {
+    std::lock_guard<std::mutex> cerrojo(gMutex);
+    gVivos.push_back(estado);
+    ++gHilos;
+}
+
+void Retira(const std::shared_ptr<void>& estado) {
+    std::lock_guard<std::mutex> cerrojo(gMutex);
+    std::erase(gVivos, estado);
+    --gHilos;
+    gFin.notify_all();
+}
+
+// Runs f on the interface thread, later.
+template <class F>
+void EnInterfaz(F f) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+Trabajo::Encargo::Encargo(std::shared_ptr<Estado> estado)
+    : estado_(std::move(estado)), parar_(&estado_->parar) {}
+
+void Trabajo::Encargo::Avisa(qint64 valor) const {
+    estado_->valor.store(valor, std::memory_order_relaxed);
+    const auto ahora = std::chrono::steady_clock::now();
+    if (ahora - estado_->ultimoAviso < std::chrono::milliseconds(50)) return;
+    if (estado_->avisoEnCola.exchange(true)) return;
+    estado_->ultimoAviso = ahora;
+    EnInterfaz([estado = estado_] {
+        estado->avisoEnCola = false;
+        Trabajo* t = estado->trabajo;
+        if (t && t->numero_ == estado->numero && t->enCurso_ && t->aviso_)
+            t->aviso_(estado->valor.load(std::memory_order_relaxed));
     });
-    std::thread hilo([&] {
-        trabajo(parar);
+}
+
+Trabajo::Trabajo(QObject* dueno) : QObject(dueno) {}
+
+Trabajo::~Trabajo() {
+    // The worker runs on to its end unheard; the flag makes that end come soon.
+    if (estado_) estado_->parar = true;
+}
+
+bool Trabajo::LanzaGenerico(std::function<void(const Encargo&)> calculo,
+                            std::function<void(bool)> entrega, const QList<QWidget*>& apagar) {
+    if (enCurso_) return false;
+    enCurso_ = true;
+    entrega_ = std::move(entrega);
+    estado_ = std::make_shared<Estado>();
+    estado_->trabajo = this;
+    estado_->numero = ++numero_;
+    for (QWidget* w : apagar)
+        if (w && w->isEnabled()) {
+            w->setEnabled(false);
+            apagados_.append(w);
+        }
+    if (zonaOcupada_) zonaOcupada_->setCursor(Qt::BusyCursor);
+    Registra(estado_);
+    std::thread([estado = estado_, calculo = std::move(calculo)]() mutable {
+        FijaParadaDelHilo(&estado->parar);
+        try {
+            calculo(Encargo(estado));
+        } catch (...) {
+            // A job that fails delivers what it has: its window decides what to show.
+        }
+        calculo = nullptr;
+        FijaParadaDelHilo(nullptr);
         FinHiloBigNum();
-        // Queued: if the loop has not started yet, it quits as soon as it does.
-        QMetaObject::invokeMethod(&bucle, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    vigia.start();
-    bucle.exec();
-    hilo.join();
+        EnInterfaz([estado] {
+            if (Trabajo* t = estado->trabajo) t->Entrega(estado->numero, estado->parar.load());
+        });
+        Retira(estado);
+    }).detach();
+    return true;
+}
+
+void Trabajo::Entrega(quint64 numero, bool detenido) {
+    if (!enCurso_ || numero != numero_) return;
+    enCurso_ = false;
+    Reactiva();
+    // The completion may start the next run at once.
+    const std::function<void(bool)> entrega = std::exchange(entrega_, nullptr);
+    if (entrega) entrega(detenido);
+}
+
+void Trabajo::Reactiva() {
+    if (zonaOcupada_) zonaOcupada_->unsetCursor();
+    for (const QPointer<QWidget>& w : std::exchange(apagados_, {}))
+        if (w) w->setEnabled(true);
+}
+
+bool Trabajo::Detenido() const { return estado_ && estado_->parar.load(); }
+
+void Trabajo::Detener() {
+    if (enCurso_ && estado_) estado_->parar = true;
+}
+
+void Trabajo::DetenTodos() {
+    std::lock_guard<std::mutex> cerrojo(gMutex);
+    for (const std::shared_ptr<void>& e : gVivos) static_cast<Estado*>(e.get())->parar = true;
+}
+
+bool Trabajo::EsperaTodos(int ms) {
+    std::unique_lock<std::mutex> cerrojo(gMutex);
+    return gFin.wait_for(cerrojo, std::chrono::milliseconds(ms), [] { return gHilos == 0; });
+}
+
+int Trabajo::HilosVivos() {
+    std::lock_guard<std::mutex> cerrojo(gMutex);
+    return gHilos;
 }

@@ -4,17 +4,23 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QMdiSubWindow>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/Dialogos.h"
 #include "platform/Rutas.h"
 #include "platform/Sistema.h"
+#include "shell/TrabajoEnFondo.h"
 #include "shell/clsSesion.h"
 #include "widgets/Animacion.h"
 #include "widgets/Imagenes.h"
@@ -167,16 +173,20 @@ bool VentanaLeccion::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void VentanaLeccion::closeEvent(QCloseEvent* evento) {
+    evento->accept();
+    if (cerrada_) return;
+    cerrada_ = true;
     Parar = true;
-    if (computos_ > 0) {
-        // A loop of this window is still on the stack: it ends at its next check, and then
-        // the window closes.
-        cerrarAlTerminar_ = true;
-        evento->ignore();
-        return;
-    }
+    for (Trabajo* t : findChildren<Trabajo*>()) t->Detener();
+    // A handler of this window may wait in a box of its own: the box closes, the handler
+    // unwinds, and only then does the window go.
+    if (Anidamiento() > 0) CierraDialogos();
     emit Cerrada();
-    QWidget::closeEvent(evento);
+    // In the frame, its child window goes with it; a window on its own belongs to whoever made it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->hide();
+        BorraAlDesapilar(sub);
+    }
 }
 
 VentanaLeccion::Computo::Computo(VentanaLeccion* ventana) : ventana_(ventana) {
@@ -184,17 +194,26 @@ VentanaLeccion::Computo::Computo(VentanaLeccion* ventana) : ventana_(ventana) {
 }
 
 VentanaLeccion::Computo::~Computo() {
-    if (!ventana_) return;
-    if (--ventana_->computos_ == 0 && ventana_->cerrarAlTerminar_) {
-        ventana_->cerrarAlTerminar_ = false;
-        QPointer<VentanaLeccion> v = ventana_;
-        QTimer::singleShot(0, v, [v] {
-            if (!v) return;
-            // The frame's child window (if any) is what the user closed.
-            QWidget* marco = v->parentWidget() ? v->parentWidget() : v.data();
-            marco->close();
-        });
+    if (ventana_) --ventana_->computos_;
+}
+
+bool VentanaLeccion::Calculando() const {
+    if (computos_ > 0) return true;
+    for (const Trabajo* t : findChildren<Trabajo*>())
+        if (t->EnCurso()) return true;
+    return false;
+}
+
+QList<QWidget*> VentanaLeccion::EntradasDe(QWidget* zona, const QList<QWidget*>& excepto) {
+    QList<QWidget*> entradas;
+    if (!zona) return entradas;
+    for (QWidget* w : zona->findChildren<QWidget*>()) {
+        const bool entrada = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                             qobject_cast<QAbstractItemView*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                             qobject_cast<QTextEdit*>(w);
+        if (entrada && w->isEnabled() && !excepto.contains(w)) entradas << w;
     }
+    return entradas;
 }
 
 void VentanaLeccion::ReproduceVeredicto(Animacion* reproductor, bool acierto) {

@@ -3,6 +3,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include "core/Anidamiento.h"
 #include "shell/Lecciones.h"
 
 class Animacion;
@@ -29,14 +30,17 @@ public:
 
     // Set by the stop buttons and by closing; long computations check it after every DoEvents.
     bool Parar = false;
+    // Closed by the user: hidden, its jobs stopped, and deleted once no handler of it is on the
+    // stack. A closed window is never shown again.
+    bool EstaCerrada() const { return cerrada_; }
 
     // Frames of the tab-strip layout, counted from 1 (nullptr outside).
     QFrame* PanelFicha(int i) const;
     int FichaActual() const;
     void MuestraFicha(int i);  // selects tab i and brings its frame forward
 
-    // Marks a running computation: while any is alive, closing the window only asks it to stop
-    // and the window closes when the last one ends.
+    // Marks a computation that runs on the interface thread and yields with DoEvents: while
+    // one is on the stack, a closed window stays alive (hidden) until it has unwound.
     class Computo {
     public:
         explicit Computo(VentanaLeccion* ventana);
@@ -46,8 +50,14 @@ public:
 
     private:
         QPointer<VentanaLeccion> ventana_;
+        BucleAnidado anidado_;
     };
-    bool Calculando() const { return computos_ > 0; }
+    // A computation of this window runs: a loop on the stack or a job on its way.
+    bool Calculando() const;
+
+    // The inputs inside `zona` (boxes, buttons, grids, option buttons) that are enabled now,
+    // but `excepto`: what a job turns off while it runs.
+    static QList<QWidget*> EntradasDe(QWidget* zona, const QList<QWidget*>& excepto = {});
 
     // Plays the success or failure clip of the session in a player.
     static void ReproduceVeredicto(Animacion* reproductor, bool acierto);
@@ -81,7 +91,7 @@ private:
 
     DescripcionLeccion descripcion_;
     int computos_ = 0;
-    bool cerrarAlTerminar_ = false;
+    bool cerrada_ = false;
 };
 
 // The window of a lesson whose pages are not built yet: its caption, its icon and its

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Anidamiento.h"
 #include "core/Dialogos.h"
 #include "platform/Rutas.h"
 #include "platform/Sistema.h"
@@ -25,7 +26,6 @@ const QString kNinguno = QStringLiteral("\x01");
 formAcercaDe::formAcercaDe(QWidget* principal, QWidget* parent)
     : QWidget(parent, Qt::Dialog), principal_(principal) {
     setObjectName(QStringLiteral("formAcercaDe"));
-    setAttribute(Qt::WA_DeleteOnClose);
     Construye();
     lblDisclaimer_->setText(LineaAutor());
     lblDisclaimer_->setCursor(CursorPorNombre(QStringLiteral("MANO"), Qt::PointingHandCursor));
@@ -160,6 +160,10 @@ void formAcercaDe::closeEvent(QCloseEvent* evento) {
         descargada_ = true;
         if (principal_) principal_->show();
         emit Descargada();
+        // The splash timer may close the window under its own message box: the box goes
+        // first, and the window once that handler has unwound.
+        if (Anidamiento() > 0) CierraDialogos();
+        BorraAlDesapilar(this);
     }
     QWidget::closeEvent(evento);
 }

@@ -1,8 +1,6 @@
 #include "spreadsheet/FormCalc.h"
 
-#include <chrono>
 #include <cmath>
-#include <future>
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,7 +11,10 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QSlider>
 #include <QTabBar>
 #include <QToolBar>
@@ -21,7 +22,6 @@
 
 #include "bignum/BigNum.h"
 #include "bignum/ModBigNum.h"
-#include "core/DoEvents.h"
 #include "core/TextoNumerico.h"
 #include "shell/BotonMarcha.h"
 #include "shell/ModGlobal.h"
@@ -74,7 +74,8 @@ FormCalc::FormCalc(QWidget* parent)
     : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormCalc")), parent),
       mostrados_(size_t(hoja_.Filas() * hoja_.Columnas())) {
     setWindowIcon(IconoPorNombre(QStringLiteral("MINICAL")));
-    hoja_.FijaEvaluador([this](const QString& s) { return EvaluaSinBloquear(s); });
+    trabajo_ = new Trabajo(this);
+    trabajo_->FijaZonaOcupada(this);
     for (int i = 0; i < tsTema->count(); ++i) tsTema->setTabText(i, Texto(tsTema->tabText(i)));
     CreaBarra();
     CreaRejilla();
@@ -206,6 +207,11 @@ void FormCalc::Conecta() {
     connect(btnValidarPrecision_, &QAction::triggered, this, &FormCalc::ValidaPrecision);
     connect(txtPrecision_, &QLineEdit::returnPressed, this, &FormCalc::ValidaPrecision);
     connect(this, &VentanaLeccion::Cerrada, this, [this] { delete zoom_; });
+    // Escape stops an evaluation; only then, so that the zoom window keeps its own Escape.
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape_->setContext(Qt::WidgetWithChildrenShortcut);
+    escape_->setEnabled(false);
+    connect(escape_, &QShortcut::activated, trabajo_, &Trabajo::Detener);
 }
 
 // ---- cells ----
@@ -228,23 +234,35 @@ void FormCalc::MuestraResultado(int fila, int col) {
     if (ZoomVisible()) zoom_->txtZoom()->setPlainText(resultado);
 }
 
-QString FormCalc::EvaluaSinBloquear(const QString& expresion) {
-    using namespace std::chrono_literals;
-    auto resultado = std::async(std::launch::async, [expresion] {
-        QString valor = EvaluaExpresion(expresion, std::nullopt, false);
-        FinHiloBigNum();
-        return valor;
-    });
-    if (resultado.wait_for(50ms) == std::future_status::ready) return resultado.get();
-    // Closing the window now only asks it to close once the evaluation is back.
-    Computo computo(this);
-    toolbar_->setEnabled(false);
-    flexCalc_->setEnabled(false);
-    while (resultado.wait_for(20ms) != std::future_status::ready) DoEvents();
-    toolbar_->setEnabled(true);
-    flexCalc_->setEnabled(true);
-    flexCalc_->setFocus();
-    return resultado.get();
+// The cell's expression, names replaced, is evaluated as a job: Fi() of a large number takes
+// a while. Escape or closing stops it, and a stopped cell keeps what it had before.
+void FormCalc::EvaluaEnFondo(int fila, int col, const QString& anterior, bool siguiente) {
+    const QString texto = hoja_.PreparaCelda(fila, col);
+    QList<QWidget*> apagar = {flexCalc_, txtPrecision_};
+    for (QAction* a : toolbar_->actions())
+        if (QWidget* w = toolbar_->widgetForAction(a)) apagar << w;
+    trabajo_->Lanza<QString>(
+        [texto](const Trabajo::Encargo&) { return EvaluaExpresion(texto, std::nullopt, false); },
+        [this, fila, col, anterior, siguiente](QString resultado, bool detenido) {
+            escape_->setEnabled(false);
+            if (detenido) {
+                hoja_.CambiaExpresion(fila, col, anterior);
+                MuestraEnCelda(fila, col, hoja_.Resultado(fila, col));
+            } else {
+                hoja_.GuardaResultado(fila, col, resultado);
+                MuestraResultado(fila, col);
+                if (siguiente && ZoomVisible()) AlCambiarCelda();
+            }
+            // The focus comes back only to a sheet the user is still in: taking it would
+            // bring the sheet in front of the window the user went to meanwhile.
+            auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget());
+            if (!marco || !marco->mdiArea() || marco->mdiArea()->activeSubWindow() == marco)
+                flexCalc_->setFocus();
+        },
+        apagar);
+    // The grid is off: the window keeps the focus, so that Escape reaches it.
+    escape_->setEnabled(true);
+    setFocus();
 }
 
 bool FormCalc::ZoomVisible() const {
@@ -267,13 +285,12 @@ void FormCalc::AlEmpezarEdicion(int fila, int col, bool& cancelar) {
 void FormCalc::AlTerminarEdicion(int fila, int col) {
     if (!hoja_.EsCeldaDatos(fila, col)) return;
     const QString texto = flexCalc_->TextMatrix(fila, col);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool evaluada = hoja_.EntraExpresion(fila, col, texto);
-    QApplication::restoreOverrideCursor();
-    if (evaluada)
-        MuestraResultado(fila, col);
-    else
+    const QString anterior = hoja_.Expresion(fila, col);
+    if (trabajo_->EnCurso() || !hoja_.CambiaExpresion(fila, col, texto)) {
         MuestraEnCelda(fila, col, hoja_.Resultado(fila, col));
+        return;
+    }
+    EvaluaEnFondo(fila, col, anterior, false);
 }
 
 void FormCalc::AlPulsarRaton(Qt::MouseButton boton, int fila, int col) {
@@ -309,10 +326,8 @@ void FormCalc::AlPulsarZoom(bool abajo) {
 
 void FormCalc::Recalcula() {
     const int fila = flexCalc_->Row(), col = flexCalc_->Col();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool hecho = hoja_.Recalcular(fila, col);
-    QApplication::restoreOverrideCursor();
-    if (hecho) MuestraResultado(fila, col);
+    if (trabajo_->EnCurso() || !hoja_.EsCeldaDatos(fila, col)) return;
+    EvaluaEnFondo(fila, col, hoja_.Expresion(fila, col), false);
 }
 
 void FormCalc::MuestraDecimal() {
@@ -359,11 +374,12 @@ bool FormCalc::Portapapeles(QKeyEvent* tecla) {
     if (!tecla->matches(QKeySequence::Paste)) return false;
     // As if typed into the cell's one-line editor and entered.
     const QString texto = QApplication::clipboard()->text().section(u'\n', 0, 0).remove(u'\r');
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool evaluada = hoja_.EntraExpresion(fila, col, texto);
-    QApplication::restoreOverrideCursor();
-    MuestraEnCelda(fila, col, hoja_.Resultado(fila, col));
-    if (evaluada && ZoomVisible()) AlCambiarCelda();
+    const QString anterior = hoja_.Expresion(fila, col);
+    if (trabajo_->EnCurso() || !hoja_.CambiaExpresion(fila, col, texto)) {
+        MuestraEnCelda(fila, col, hoja_.Resultado(fila, col));
+        return true;
+    }
+    EvaluaEnFondo(fila, col, anterior, true);
     return true;
 }
 

@@ -2,6 +2,9 @@
 #include <QPointer>
 #include <vector>
 
+#include <QShortcut>
+
+#include "shell/TrabajoEnFondo.h"
 #include "shell/VentanaLeccion.h"
 #include "spreadsheet/HojaCalculo.h"
 
@@ -56,9 +59,9 @@ private:
     bool Portapapeles(QKeyEvent* tecla);
     bool MuestraAyudaCelda(QEvent* evento);
 
-    // The library's evaluation off the user-interface thread (φ of a large number may take
-    // seconds), the window kept painting and its inputs disabled meanwhile.
-    QString EvaluaSinBloquear(const QString& expresion);
+    // Evaluates the cell's new expression as a job; `anterior` comes back on a stop, and
+    // `siguiente` refreshes the zoom window afterwards.
+    void EvaluaEnFondo(int fila, int col, const QString& anterior, bool siguiente);
 
     void MuestraEnCelda(int fila, int col, const QString& texto);
     void MuestraResultado(int fila, int col);
@@ -77,4 +80,6 @@ private:
     QAction* btnValidarPrecision_ = nullptr;
     QLineEdit* txtPrecision_ = nullptr;
     QPointer<FormZoom> zoom_;
+    QShortcut* escape_ = nullptr;
+    Trabajo* trabajo_ = nullptr;
 };

@@ -42,19 +42,32 @@ ColVariables& HojaCalculo::Variables() {
 }
 
 bool HojaCalculo::EntraExpresion(int fila, int col, const QString& texto) {
+    if (!CambiaExpresion(fila, col, texto)) return false;
+    EvaluaCelda(fila, col);
+    return true;
+}
+
+bool HojaCalculo::CambiaExpresion(int fila, int col, const QString& texto) {
     if (!EsCeldaDatos(fila, col)) return false;
     QString& expresion = expresiones_[Indice(fila, col)];
     if (texto == expresion) return false;
     expresion = texto;
-    EvaluaCelda(fila, col);
     return true;
 }
 
 void HojaCalculo::EvaluaCelda(int fila, int col) {
     if (!EsCeldaDatos(fila, col)) return;
-    const QString nombre = Nombre(fila, col);
-    const QString resultado = evaluador_(SustituyeVariables(expresiones_[Indice(fila, col)]));
+    GuardaResultado(fila, col, evaluador_(PreparaCelda(fila, col)));
+}
+
+QString HojaCalculo::PreparaCelda(int fila, int col) const {
+    return EsCeldaDatos(fila, col) ? SustituyeVariables(expresiones_[Indice(fila, col)]) : QString();
+}
+
+void HojaCalculo::GuardaResultado(int fila, int col, const QString& resultado) {
+    if (!EsCeldaDatos(fila, col)) return;
     resultados_[Indice(fila, col)] = resultado;
+    const QString nombre = Nombre(fila, col);
     if (!resultado.isEmpty() && resultado != kError)
         Variables().Add(nombre, u'(' + resultado + u')');
     else

@@ -36,6 +36,12 @@ public:
     // expression (nothing is evaluated and the old result stands).
     bool EntraExpresion(int fila, int col, const QString& texto);
     void EvaluaCelda(int fila, int col);
+    // The same in steps, so that the evaluation itself can run elsewhere: store the new
+    // expression (false when unchanged), the text to evaluate with the names replaced, and
+    // the result that the evaluation gave.
+    bool CambiaExpresion(int fila, int col, const QString& texto);
+    QString PreparaCelda(int fila, int col) const;
+    void GuardaResultado(int fila, int col, const QString& resultado);
     // On the current cell; false when it is not a data cell (or nothing is to be done).
     bool Recalcular(int fila, int col);
     bool ValorDecimal(int fila, int col);

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QEventLoop>
 
 #include "core/Dialogos.h"
 #include "core/DoEvents.h"
@@ -278,19 +280,68 @@ TEST_F(CarpetaDePrueba, UnSegundoClicDetieneElCalculo) {
     EXPECT_EQ(boton.icon().pixmap(24).toImage(), PicSiguiente().toImage());
 }
 
-TEST_F(CarpetaDePrueba, CerrarDuranteUnCalculoEsperaASuFin) {
-    Sesion().setCarpeta(carpeta.path());
-    QPointer<VentanaLeccion> v = CreaLeccionProvisional(QStringLiteral("FormPrimos"));
-    v->setAttribute(Qt::WA_DeleteOnClose);
-    v->show();
+// A box that, like a real one, runs an event loop until it is answered or closed.
+class CajasQueEsperan : public InterfazDialogos {
+public:
+    CajasQueEsperan() { FijaDialogos(this); }
+    ~CajasQueEsperan() override { FijaDialogos(nullptr); }
+    Respuesta MsgBox(const QString&, Botones, Icono, const QString&) override {
+        QEventLoop bucle;
+        bucles_ << &bucle;
+        QTimer::singleShot(5000, &bucle, &QEventLoop::quit);
+        bucle.exec();
+        bucles_.removeAll(&bucle);
+        ++abiertas;
+        return Respuesta::Cancelar;
+    }
+    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void CierraAbiertos() override {
+        for (QEventLoop* b : bucles_) b->quit();
+        ++cierres;
+    }
+    int abiertas = 0, cierres = 0;
+
+private:
+    QList<QEventLoop*> bucles_;
+};
+
+TEST_F(Principal, CerrarDuranteUnBucleBorraLaVentanaAlDesapilar) {
+    principal->AbreVentana(QStringLiteral("FormPrimos"));
+    QPointer<VentanaLeccion> v = principal->Leccion(QStringLiteral("FormPrimos"));
+    ASSERT_FALSE(v.isNull());
+    QPointer<QWidget> marco = v->parentWidget();
     {
         VentanaLeccion::Computo computo(v);
-        EXPECT_FALSE(v->close());
+        EXPECT_TRUE(marco->close());
         EXPECT_TRUE(v->Parar);
-        EXPECT_TRUE(v->isVisible());
+        EXPECT_TRUE(v->EstaCerrada());
+        EXPECT_FALSE(marco->isVisible());
+        QTest::qWait(50);
+        EXPECT_FALSE(v.isNull()) << "deleted under a loop of its own";
+        // Opening the lesson again makes a new window, never the one going away.
+        EXPECT_EQ(principal->Leccion(QStringLiteral("FormPrimos")), nullptr);
     }
     QTest::qWait(50);
     EXPECT_TRUE(v.isNull());
+    EXPECT_TRUE(marco.isNull());
+}
+
+TEST_F(Principal, ElTemporizadorCierraElAcercaDeBajoSuCaja) {
+    qputenv("QUELDA_REGISTRO", QDir(carpeta.path()).filePath(QStringLiteral("vacio.ini")).toLocal8Bit());
+    CajasQueEsperan cajas;
+    QPointer<formAcercaDe> acerca = principal->MuestraAcercaDe();
+    // As the splash timer does, while "Información..." waits in its box.
+    QTimer::singleShot(100, principal.get(), [&] { acerca->close(); });
+    acerca->StartSysInfo();
+    EXPECT_EQ(cajas.abiertas, 1);
+    EXPECT_GE(cajas.cierres, 1) << "the box stayed open under a closed window";
+    EXPECT_FALSE(acerca.isNull()) << "deleted under its own box";
+    QTest::qWait(50);
+    EXPECT_TRUE(acerca.isNull());
+    EXPECT_TRUE(principal->isVisible());
+    qunsetenv("QUELDA_REGISTRO");
 }
 
 }  // namespace

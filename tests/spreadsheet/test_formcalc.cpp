@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "support/Esperas.h"
 #include "core/Dialogos.h"
 #include "shell/clsSesion.h"
 #include "spreadsheet/FormCalc.h"
@@ -46,6 +47,7 @@ protected:
     }
     void TearDown() override {
         ventana.reset();
+        EXPECT_TRUE(EsperaHilos());
         Sesion().setCarpeta(QString());
         QSettings(QStringLiteral("Quelda"), QStringLiteral("Quelda")).clear();
     }
@@ -64,6 +66,7 @@ protected:
         QTest::keyClicks(Editor(), texto);
         QTest::keyClick(Editor(), Qt::Key_Return);
         ASSERT_FALSE(rejilla->Editing());
+        ASSERT_TRUE(EsperaFin(ventana.get()));
     }
 
     QTemporaryDir carpeta;
@@ -124,6 +127,7 @@ TEST_F(VentanaCalc, SeEditaLaExpresionYSeMuestraElResultado) {
     Boton("ValorDecimal")->trigger();
     EXPECT_TRUE(rejilla->TextMatrix(2, 1).startsWith("0,3333"));
     Boton("Recalcular")->trigger();
+    ASSERT_TRUE(EsperaFin(ventana.get()));
     EXPECT_EQ(rejilla->TextMatrix(2, 1), "1/3");
 }
 
@@ -207,6 +211,7 @@ TEST_F(VentanaCalc, UnResultadoEnormeSeRecortaEnLaCeldaYSeCopiaEntero) {
     QApplication::clipboard()->setText("10^99999");
     rejilla->Select(1, 1);
     QTest::keySequence(rejilla, QKeySequence::Paste);
+    ASSERT_TRUE(EsperaFin(ventana.get()));
     EXPECT_EQ(ventana->Hoja().Expresion(1, 1), "10^99999");
     EXPECT_EQ(ventana->TextoMostrado(1, 1).size(), 100000);
     EXPECT_LT(rejilla->TextMatrix(1, 1).size(), 40);
@@ -229,31 +234,49 @@ TEST_F(VentanaCalc, UnResultadoEnormeSeRecortaEnLaCeldaYSeCopiaEntero) {
     QApplication::clipboard()->setText("A1 mod 7");
     rejilla->Select(1, 2);
     QTest::keySequence(rejilla, QKeySequence::Paste);
+    ASSERT_TRUE(EsperaFin(ventana.get()));
     EXPECT_EQ(rejilla->TextMatrix(1, 2), "6");
 }
 
-TEST_F(VentanaCalc, UnaEvaluacionLargaNoBloqueaYCerrarEsperaASuFin) {
-    // φ of a 55-digit product of two primes takes a good fraction of a second; its sieve runs
-    // in the factorization's child program.
+TEST_F(VentanaCalc, UnaEvaluacionLargaNoBloqueaYSeDetiene) {
+    // φ of a 70-digit product of two primes takes seconds; its sieve runs in the
+    // factorization's child program.
     const QString hija = QCoreApplication::applicationDirPath() + "/../bin/quelda-num";
     if (qEnvironmentVariableIsEmpty("QUELDA_NUM") && !QFile::exists(hija))
         GTEST_SKIP() << "falta quelda-num";
     if (qEnvironmentVariableIsEmpty("QUELDA_NUM")) qputenv("QUELDA_NUM", hija.toLocal8Bit());
-    const QString largo = "Fi(1000000000000000000000000103*3000000000000000000000000011)";
-    bool rejillaActiva = true, visibleTrasCerrar = false;
-    QTimer::singleShot(150, ventana.get(), [&] {
-        rejillaActiva = rejilla->isEnabled();
-        ventana->close();
-        visibleTrasCerrar = ventana->isVisible();
-    });
-    Entra(1, 1, largo);
-    EXPECT_FALSE(rejillaActiva);
-    EXPECT_TRUE(visibleTrasCerrar);
-    EXPECT_EQ(ventana->Hoja().Resultado(1, 1),
-              "3000000000000000000000000316000000000000000000000001020");
-    EXPECT_TRUE(rejilla->isEnabled());
-    QTest::qWait(50);
-    EXPECT_FALSE(ventana->isVisible());
+    const QString largo = "Fi((10^34+193)*(10^35+69))";
+    struct Caso {
+        const char* nombre;
+        bool cerrar;  // close the window, or press Escape
+    };
+    for (const Caso c : {Caso{"Escape", false}, Caso{"cerrar", true}}) {
+        Entra(1, 1, "7");
+        rejilla->Select(1, 1);
+        QTest::keyClick(rejilla, Qt::Key_F2);
+        ASSERT_NE(Editor(), nullptr);
+        Editor()->selectAll();
+        QTest::keyClicks(Editor(), largo);
+        QTest::keyClick(Editor(), Qt::Key_Return);
+        // The handler has returned: the sheet is off while the job works.
+        EXPECT_TRUE(ventana->Calculando()) << c.nombre;
+        EXPECT_FALSE(rejilla->isEnabled()) << c.nombre;
+        QTest::qWait(100);
+        if (c.cerrar) {
+            EXPECT_TRUE(ventana->close());
+            EXPECT_FALSE(ventana->isVisible());
+        } else {
+            QTest::keyClick(ventana.get(), Qt::Key_Escape);
+        }
+        EXPECT_TRUE(EsperaHilos(10000)) << c.nombre << ": the job did not hear the stop";
+        // A stopped cell keeps what it had.
+        EXPECT_EQ(ventana->Hoja().Expresion(1, 1), "7") << c.nombre;
+        EXPECT_EQ(ventana->Hoja().Resultado(1, 1), "7") << c.nombre;
+        if (!c.cerrar) {
+            EXPECT_TRUE(rejilla->isEnabled());
+            EXPECT_EQ(rejilla->TextMatrix(1, 1), "7");
+        }
+    }
 }
 
 }  // namespace

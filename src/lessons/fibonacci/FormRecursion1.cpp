@@ -232,19 +232,20 @@ void FormRecursion1::MarcaEnMarcha(bool enMarcha) {
 }
 
 void FormRecursion1::BtnFibR_Click() {
-    Parar = false;
-    if (BtnFibR->property("Tag").toString() == QStringLiteral("1")) {
-        Parar = true;
-        MarcaEnMarcha(false);
+    if (marcha_->EnMarcha()) {
+        // A stop is a state: further clicks while the run winds down do nothing.
+        if (marcha_->Detiene()) {
+            Parar = true;
+            BtnFibR->setProperty("Tag", QStringLiteral("0"));
+        }
         return;
     }
-    // A stopped run still unwinding: a new one waits until it has.
-    if (corriendo_) return;
     const std::optional<int> n = LeeN();
     if (!n) {
         TxtN->setFocus();
         return;
     }
+    Parar = false;
     MarcaEnMarcha(true);
     EjecutaFibR(*n);
     MarcaEnMarcha(false);

@@ -30,7 +30,6 @@
 #include "core/TextoNumerico.h"
 #include "core/Windows1252.h"
 #include "lessons/primes/FactorizaIngenuo.h"
-#include "shell/TrabajoEnFondo.h"
 #include "shell/ModGlobal.h"
 #include "shell/RegistroLecciones.h"
 #include "widgets/Animacion.h"
@@ -48,6 +47,7 @@ const QString kMaximoMonedaTexto = QStringLiteral("922337203685477");
 const QString kClipRuedas = QStringLiteral("ClipArt\\RUEDAS.AVI");
 const QString kPromptVacio = QStringLiteral("Introduzca un número para ver si es primo");
 const QString kPromptPulse = QStringLiteral("Pulse en el botón para ver si es primo");
+const QString kPromptEntero = QStringLiteral("Introduzca un número entero positivo");
 
 // A plain signed integer as the evaluator writes it ("-12", "360"); rationals and
 // decimals are not whole.
@@ -112,6 +112,12 @@ FormPrimos::FormPrimos(QWidget* parent)
     CreaPaginaTest();
     CreaPaginaFactorizacion();
     CreaPaginaCuestiones();
+    trabajoTest_ = new Trabajo(this);
+    trabajoCriba_ = new Trabajo(this);
+    trabajoFactoriza_ = new Trabajo(this);
+    trabajoTest_->FijaZonaOcupada(PanelFicha(3));
+    trabajoCriba_->FijaZonaOcupada(PanelFicha(2));
+    trabajoFactoriza_->FijaZonaOcupada(PanelFicha(4));
     Conecta();
     Carga();
 }
@@ -407,26 +413,83 @@ void FormPrimos::MuestraSemaforo(bool primo) {
     LabelPrimo->setText(texto);
 }
 
-void FormPrimos::cmdEsPrimo_Click() {
-    const std::string n = AWindows1252(txtNumero->text());
-    MuestraSemaforo(IsPrime(n) != 0);
-    txtNumBits->setText(QString::number(NumBits(n)));
+// The number of the test page, read as every box is read: an expression, whole and positive.
+// A job: the box may hold Fi() of a large number.
+void FormPrimos::LanzaTest(QPushButton* boton, bool siguiente) {
+    if (trabajoTest_->EnCurso()) {
+        // The button that started the run is its stop; a stop is a state.
+        if (boton == botonTest_) trabajoTest_->Detener();
+        return;
+    }
+    struct Test {
+        QString numero;  // the evaluated number, or empty when it is not a positive integer
+        QString siguiente;
+        bool primo = false;
+        int32_t bits = 0;
+    };
+    botonTest_ = boton;
+    textoTest_ = boton->text();
+    boton->setText(QStringLiteral("Detener"));
+    boton->setToolTip(QStringLiteral("Detener cálculo"));
+    trabajoTest_->Lanza<Test>(
+        [texto = txtNumero->text(), siguiente](const Trabajo::Encargo& e) {
+            Test t;
+            const QString n = EvaluaExpresion(texto);
+            if (!EsEnteroDecimal(n) || n.startsWith(u'-') || n == QStringLiteral("0")) return t;
+            t.numero = n;
+            if (siguiente) {
+                t.siguiente = SiguientePrimo(n);
+                t.bits = NumBits(AWindows1252(t.siguiente));
+            } else {
+                t.primo = IsPrime(AWindows1252(n)) != 0;
+                t.bits = NumBits(AWindows1252(n));
+            }
+            if (e.Parado()) t.numero.clear();
+            return t;
+        },
+        [this, siguiente](Test t, bool detenido) {
+            botonTest_->setText(textoTest_);
+            botonTest_->setToolTip(siguiente ? QStringLiteral("Busca el primo siguiente")
+                                             : QStringLiteral("Decide si el número es primo"));
+            botonTest_ = nullptr;
+            // A stop leaves the page as it was.
+            if (detenido) return;
+            if (t.numero.isEmpty() || (siguiente && !EsEnteroDecimal(t.siguiente))) {
+                RechazaNumero();
+                return;
+            }
+            if (siguiente) {
+                txtNumero->setText(t.siguiente);
+                MuestraPrimoEncontrado();
+            } else {
+                MuestraSemaforo(t.primo);
+            }
+            txtNumBits->setText(QString::number(t.bits));
+        },
+        EntradasDe(PanelFicha(3), {boton}));
 }
 
-void FormPrimos::cmdSigPrimo_Click() {
-    CursorOcupado ocupado;
-    const QString n = txtNumero->text();
-    QString siguiente;
-    // A next prime of a number of thousands of digits takes a while: the window stays live.
-    EnFondo(nullptr, [&](const std::atomic<bool>&) { siguiente = SiguientePrimo(n); });
-    txtNumero->setText(siguiente);
+// A prime the page found itself: the light turns green, the prompt stays.
+void FormPrimos::MuestraPrimoEncontrado() {
     imgTestPrimo->setPixmap(ImagenPorNombre(QStringLiteral("SEMAFOROVERDE"), imgTestPrimo->size()));
-    txtNumBits->setText(QString::number(NumBits(AWindows1252(siguiente))));
     imgTestPrimo->setToolTip(QStringLiteral("Es primo"));
     cmdEsPrimo->setText(QStringLiteral("Es primo"));
 }
 
+void FormPrimos::RechazaNumero() {
+    imgTestPrimo->clear();
+    imgTestPrimo->setToolTip(QString());
+    cmdEsPrimo->setText(QStringLiteral("¿Es primo?"));
+    LabelPrimo->setText(kPromptEntero);
+    txtNumero->setFocus();
+}
+
+void FormPrimos::cmdEsPrimo_Click() { LanzaTest(cmdEsPrimo, false); }
+
+void FormPrimos::cmdSigPrimo_Click() { LanzaTest(cmdSigPrimo, true); }
+
 void FormPrimos::cmdNumBits_Click() {
+    if (trabajoTest_->EnCurso()) return;
     const QString r = EvaluaExpresion(txtNumBits->text(), 2000.0);
     const auto valor = ValorDeTexto(r);
     if (!EsNumerico(r) || !valor || std::trunc(*valor) < 1) {
@@ -434,18 +497,18 @@ void FormPrimos::cmdNumBits_Click() {
         return;
     }
     const auto bits = int16_t(std::trunc(*valor));
-    CursorOcupado ocupado;
-    QString primo;
-    EnFondo(nullptr, [&](const std::atomic<bool>&) { primo = PrimoAleatorio(bits); });
-    // There is no prime of a single bit: the library refuses, and the light stays as it was.
-    if (!EsEnteroDecimal(primo)) {
-        txtNumBits->setFocus();
-        return;
-    }
-    txtNumero->setText(primo);
-    imgTestPrimo->setPixmap(ImagenPorNombre(QStringLiteral("SEMAFOROVERDE"), imgTestPrimo->size()));
-    imgTestPrimo->setToolTip(QStringLiteral("Es primo"));
-    cmdEsPrimo->setText(QStringLiteral("Es primo"));
+    trabajoTest_->Lanza<QString>(
+        [bits](const Trabajo::Encargo&) { return PrimoAleatorio(bits); },
+        [this](QString primo, bool detenido) {
+            // There is no prime of a single bit: the library refuses, and the light stays.
+            if (detenido || !EsEnteroDecimal(primo)) {
+                if (!detenido) txtNumBits->setFocus();
+                return;
+            }
+            txtNumero->setText(primo);
+            MuestraPrimoEncontrado();
+        },
+        EntradasDe(PanelFicha(3)));
 }
 
 void FormPrimos::txtNumero_Change() {
@@ -458,16 +521,22 @@ void FormPrimos::txtNumero_Change() {
 }
 
 void FormPrimos::txtNumBits_Change() {
-    cmdNumBits->setEnabled(EsNumerico(EvaluaExpresion(txtNumBits->text(), 2000.0)));
+    // The bound without its message: the test page itself writes counts above it here.
+    const QString r = EvaluaExpresion(txtNumBits->text());
+    const auto valor = ValorDeTexto(r);
+    cmdNumBits->setEnabled(!trabajoTest_->EnCurso() && EsNumerico(r) && valor && *valor <= 2000.0);
 }
 
 // ---------------------------------------------------------------- sieve page
 
 void FormPrimos::BtnCriba_Click() {
-    if (cribando_) {
-        ccrpAnimation->Stop();
-        Parar = true;
-        marchaCriba_->MuestraInicio();
+    if (marchaCriba_->EnMarcha()) {
+        // A stop is a state: further clicks wait until the sieve has ended.
+        if (marchaCriba_->Detiene()) {
+            ccrpAnimation->Stop();
+            Parar = true;
+            trabajoCriba_->Detener();
+        }
         return;
     }
     int64_t n = 0;
@@ -480,7 +549,6 @@ void FormPrimos::BtnCriba_Click() {
         txtMaxPrimo->setFocus();
         return;
     }
-    Computo computo(this);
     EjecutaCriba(propia, n);
 }
 
@@ -501,41 +569,46 @@ void FormPrimos::EjecutaCriba(bool propia, int64_t n) {
     ccrpAnimation->Play(true);
     inicio_ = QDateTime::currentDateTime();
     MuestraTiempoCriba();
-    DoEvents();
 
-    std::shared_ptr<std::vector<uint32_t>> lista;
-    int32_t cuenta = 0;
-    if (propia) {
-        criba_.Criba(
-            n, [] { DoEvents(); },
-            [this](int porcentaje) {
-                ProgressBar->setValue(std::clamp(porcentaje, 0, 100));
-                DoEvents();
-                return !Parar;
-            });
-    } else {
+    if (!propia) {
         // Let the last list go before the next is built: two of 105 million primes would not
         // fit in the memory the lesson allows itself.
         FlexPrimos->setVirtualRows(0, {});
         FlexPrimos->setRows(0);
-        lista = std::make_shared<std::vector<uint32_t>>();
-        EnFondo(BtnCriba, [&](const std::atomic<bool>& parar) {
-            cuenta = std::max(0, ListPrimes(int32_t(n), lista.get(), &parar));
-        });
+        auto lista = std::make_shared<std::vector<uint32_t>>();
+        trabajoCriba_->Lanza<int32_t>(
+            [n, lista](const Trabajo::Encargo& e) {
+                return std::max(0, ListPrimes(int32_t(n), lista.get(), &e.Bandera()));
+            },
+            [this, lista](int32_t cuenta, bool) {
+                TerminaCriba();
+                MuestraPrimos(lista, std::min<int32_t>(cuenta, int32_t(lista->size())));
+            },
+            EntradasDe(PanelFicha(2), {BtnCriba}));
+        return;
     }
+    // The lesson's own sieve is the lesson's loop: it runs here and lets events through.
+    Computo computo(this);
+    DoEvents();
+    criba_.Criba(
+        n, [] { DoEvents(); },
+        [this](int porcentaje) {
+            ProgressBar->setValue(std::clamp(porcentaje, 0, 100));
+            DoEvents();
+            return !Parar;
+        });
+    TerminaCriba();
+    CursorOcupado ocupado;
+    DoEvents();
+    MuestraCriba();
+}
 
+void FormPrimos::TerminaCriba() {
     cribando_ = false;
     if (ccrpAnimation->EnReproduccion()) ccrpAnimation->Stop();
     MuestraTiempoCriba();
     marchaCriba_->MuestraInicio();
     ProgressBar->setValue(100);
-
-    CursorOcupado ocupado;
-    DoEvents();
-    if (propia)
-        MuestraCriba();
-    else
-        MuestraPrimos(lista, std::min<int32_t>(cuenta, int32_t(lista->size())));
 }
 
 void FormPrimos::MuestraCriba() {
@@ -573,33 +646,36 @@ QString FormPrimos::Transcurrido() const {
 // ---------------------------------------------------------------- factorization page
 
 void FormPrimos::BtnFactoriza_Click() {
-    if (TimerFactorizando->isActive()) {
-        DetieneFactorizacion();
-        return;
-    }
-    const QString n = EvaluaExpresion(txtN->text());
-    if (!EsEnteroDecimal(n)) {
-        txtN->setFocus();
+    if (marchaFactoriza_->EnMarcha()) {
+        // A stop is a state: further clicks wait until the factorization has ended.
+        if (marchaFactoriza_->Detiene()) DetieneFactorizacion();
         return;
     }
     const int algoritmo = OptAlgoritmo[0]->isChecked() ? 0 : OptAlgoritmo[1]->isChecked() ? 1 : 2;
-    if (algoritmo < 2 && !AdmiteAlgoritmoPropio(n)) return;
+    QString n;
+    if (algoritmo < 2) {
+        // The lesson's own algorithms take fixed-point numbers only.
+        n = EvaluaExpresion(txtN->text());
+        if (!EsEnteroDecimal(n)) {
+            txtN->setFocus();
+            return;
+        }
+        if (!AdmiteAlgoritmoPropio(n)) return;
+    } else if (txtN->text().trimmed().isEmpty()) {
+        txtN->setFocus();
+        return;
+    }
 
-    Computo computo(this);
     marchaFactoriza_->MuestraParada();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    DoEvents();
     Parar = false;
     TimerFactorizando->start();
     inicio_ = QDateTime::currentDateTime();
     TimerFactorizando_Timer();
-    DoEvents();
     ccrpAniFactorizando->Play(true);
+    Factoriza(algoritmo, algoritmo < 2 ? n : txtN->text());
+}
 
-    Factoriza(algoritmo, n);
-
-    // A stop click has already put the pointer back.
-    if (TimerFactorizando->isActive()) QApplication::restoreOverrideCursor();
+void FormPrimos::TerminaFactorizacion() {
     TimerFactorizando_Timer();
     TimerFactorizando->stop();
     marchaFactoriza_->MuestraInicio();
@@ -609,9 +685,8 @@ void FormPrimos::BtnFactoriza_Click() {
 void FormPrimos::DetieneFactorizacion() {
     TimerFactorizando->stop();
     Parar = true;
-    marchaFactoriza_->MuestraInicio();
+    trabajoFactoriza_->Detener();
     ccrpAniFactorizando->Stop();
-    QApplication::restoreOverrideCursor();
 }
 
 bool FormPrimos::AdmiteAlgoritmoPropio(const QString& n) {
@@ -624,23 +699,63 @@ bool FormPrimos::AdmiteAlgoritmoPropio(const QString& n) {
 }
 
 void FormPrimos::Factoriza(int algoritmo, const QString& n) {
+    const QList<QWidget*> apagar = EntradasDe(PanelFicha(4), {BtnFactoriza});
     if (algoritmo == 2) {
-        QStringList primos, exponentes;
-        int16_t completa = 1;
-        EnFondo(BtnFactoriza, [&](const std::atomic<bool>& parar) {
-            completa = ::Factoriza(n, primos, exponentes, &parar);
-        });
-        LlenaFactoresBiblioteca(primos, exponentes, completa != 0);
+        struct Resultado {
+            bool entero = false, completa = true;
+            QStringList primos, exponentes;
+        };
+        // The box is evaluated in the job too: it may hold Fi() of a large number.
+        trabajoFactoriza_->Lanza<Resultado>(
+            [texto = n](const Trabajo::Encargo& e) {
+                Resultado r;
+                const QString valor = EvaluaExpresion(texto);
+                r.entero = EsEnteroDecimal(valor);
+                if (r.entero) r.completa = ::Factoriza(valor, r.primos, r.exponentes, &e.Bandera()) != 0;
+                return r;
+            },
+            [this](Resultado r, bool) {
+                TerminaFactorizacion();
+                if (!r.entero) {
+                    txtN->setFocus();
+                    return;
+                }
+                // A stop keeps every prime found, and the rest as the cofactor in red.
+                LlenaFactoresBiblioteca(r.primos, r.exponentes, r.completa);
+            },
+            apagar);
         return;
     }
     // Below 1 there is nothing to factor (and a large negative number is no fixed-point value).
     if (n.startsWith(u'-') || n == QStringLiteral("0")) {
         factores_ = std::make_shared<ColFactores>();
-    } else {
-        const Moneda valor = Moneda::DesdeEntero(n.toLongLong());
-        factores_ = algoritmo == 0 ? FactorizaIngenuo(valor, Parar) : FactorizaDivisiones(valor);
+        LlenaFactoresPropios();
+        TerminaFactorizacion();
+        return;
     }
+    const Moneda valor = Moneda::DesdeEntero(n.toLongLong());
+    if (algoritmo == 1) {
+        // Trial division by 6k ± 1 takes a fraction of a second at most, but cannot stop: a
+        // stopped run ends on its own and its table is not shown.
+        trabajoFactoriza_->Lanza<std::shared_ptr<ColFactores>>(
+            [valor](const Trabajo::Encargo&) { return FactorizaDivisiones(valor); },
+            [this](std::shared_ptr<ColFactores> f, bool detenido) {
+                TerminaFactorizacion();
+                if (detenido || !f) return;
+                factores_ = f;
+                LlenaFactoresPropios();
+            },
+            apagar);
+        return;
+    }
+    // The naive algorithm is the lesson's loop: it runs here and lets events through.
+    Computo computo(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DoEvents();
+    factores_ = FactorizaIngenuo(valor, Parar);
+    QApplication::restoreOverrideCursor();
     LlenaFactoresPropios();
+    TerminaFactorizacion();
 }
 
 void FormPrimos::LlenaFactoresPropios() {
@@ -719,25 +834,4 @@ bool FormPrimos::LeePrimo(int i, QString& primo) {
         return false;
     }
     return true;
-}
-
-// ---------------------------------------------------------------- long library calls
-
-void FormPrimos::EnFondo(QWidget* parada,
-                         const std::function<void(const std::atomic<bool>&)>& trabajo) {
-    // The library takes one call at a time, and every input of the window may reach it (the
-    // boxes evaluate what is typed): all are off while it works, except the button that stops.
-    QList<QWidget*> apagados;
-    for (int ficha = 2; ficha <= 5; ++ficha)
-        for (QWidget* w : PanelFicha(ficha)->findChildren<QWidget*>()) {
-            const bool entrada = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w);
-            if (entrada && w != parada && w->isEnabled()) {
-                w->setEnabled(false);
-                apagados << w;
-            }
-        }
-    Computo computo(this);
-    QPointer<FormPrimos> yo(this);
-    TrabajoEnFondo::Ejecuta(trabajo, [yo] { return !yo || yo->Parar; });
-    for (QWidget* w : apagados) w->setEnabled(true);
 }

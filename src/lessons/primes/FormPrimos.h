@@ -10,6 +10,7 @@
 #include "core/ColFactores.h"
 #include "lessons/primes/CribaSeisK.h"
 #include "shell/BotonMarcha.h"
+#include "shell/TrabajoEnFondo.h"
 #include "shell/VentanaLeccion.h"
 
 class Animacion;
@@ -50,6 +51,9 @@ private:
 
     // Test page.
     void MuestraSemaforo(bool primo);
+    void MuestraPrimoEncontrado();
+    void RechazaNumero();
+    void LanzaTest(QPushButton* boton, bool siguiente);
     void cmdEsPrimo_Click();
     void cmdSigPrimo_Click();
     void cmdNumBits_Click();
@@ -60,6 +64,7 @@ private:
     void BtnCriba_Click();
     bool LeeMaximo(int64_t& n);
     void EjecutaCriba(bool propia, int64_t n);
+    void TerminaCriba();
     void MuestraCriba();
     void MuestraPrimos(std::shared_ptr<const std::vector<uint32_t>> primos, int32_t cuenta);
     void MuestraLista(int64_t cuenta, std::function<int64_t(int64_t)> valor);
@@ -69,6 +74,7 @@ private:
     // Factorization page.
     void BtnFactoriza_Click();
     void DetieneFactorizacion();
+    void TerminaFactorizacion();
     bool AdmiteAlgoritmoPropio(const QString& n);
     void Factoriza(int algoritmo, const QString& n);
     void LlenaFactoresPropios();
@@ -82,8 +88,6 @@ private:
     void cmdProblema_Click();
     bool LeePrimo(int i, QString& primo);
 
-    // A long library call on a worker thread, the window's inputs off meanwhile except `parada`.
-    void EnFondo(QWidget* parada, const std::function<void(const std::atomic<bool>&)>& trabajo);
     QString Transcurrido() const;
 
     // Page 2
@@ -117,6 +121,13 @@ private:
     QLabel* LabelProducto = nullptr;
     QPlainTextEdit* txtProducto = nullptr;
     Animacion* ccrpAniEureka = nullptr;
+
+    // The long work of the test, sieve and factorization pages.
+    Trabajo* trabajoTest_ = nullptr;
+    Trabajo* trabajoCriba_ = nullptr;
+    Trabajo* trabajoFactoriza_ = nullptr;
+    QPushButton* botonTest_ = nullptr;  // the test page's button that started the run
+    QString textoTest_;
 
     std::unique_ptr<BotonMarcha> marchaCriba_;
     std::unique_ptr<BotonMarcha> marchaFactoriza_;

@@ -245,15 +245,17 @@ void FormRecursion3::EscribeCabeceras(int filaDesde, int colDesde) {
 // ---- Ackermann ----
 
 void FormRecursion3::cmdAck_Click() {
-    Parar = false;
-    if (TimerAck->isActive()) {
-        TimerAck->stop();
-        Parar = true;
-        marchaAck_->MuestraInicio();
+    if (marchaAck_->EnMarcha()) {
+        // A stop is a state: a second click while the run winds down does nothing.
+        if (marchaAck_->Detiene()) {
+            TimerAck->stop();
+            Parar = true;
+        }
         return;
     }
     int32_t x = 0, y = 0;
     if (!LeeEntradasAck(x, y)) return;
+    Parar = false;
     Computo computo(this);
     VaciaRejillaAck();
     marchaAck_->MuestraParada();
@@ -377,13 +379,12 @@ void FormRecursion3::ResaltaCelda(int32_t x, int32_t y) {
 // ---- Hailstone ----
 
 void FormRecursion3::cmdHail_Click() {
-    Parar = false;
-    LabelHail->clear();
     if (marchaHail_->EnMarcha()) {
-        Parar = true;
-        marchaHail_->MuestraInicio();
+        if (marchaHail_->Detiene()) Parar = true;
         return;
     }
+    Parar = false;
+    LabelHail->clear();
     Computo computo(this);
     marchaHail_->MuestraParada();
     FlexHail->Clear();
@@ -419,15 +420,14 @@ void FormRecursion3::SecuenciaHail(const QString& inicio) {
 // ---- Capicúas ----
 
 void FormRecursion3::cmdCap_Click() {
+    if (marchaCap_->EnMarcha()) {
+        if (marchaCap_->Detiene()) Parar = true;
+        return;
+    }
     Parar = false;
     QPalette paleta = TxtCapFinal->palette();
     paleta.setColor(QPalette::Text, paleta.color(QPalette::Highlight));
     TxtCapFinal->setPalette(paleta);
-    if (marchaCap_->EnMarcha()) {
-        Parar = true;
-        marchaCap_->MuestraInicio();
-        return;
-    }
     if (TxtCapInicial->text().trimmed().isEmpty()) return;
     Computo computo(this);
     marchaCap_->MuestraParada();

@@ -83,6 +83,12 @@ FormUnidades::FormUnidades(QWidget* parent)
     CreaFichaCuestion2();
     CreaFichaCuestion3();
     CreaTextos();
+    trabajoFi_ = new Trabajo(this);
+    trabajoC1_ = new Trabajo(this);
+    trabajoC2_ = new Trabajo(this);
+    trabajoFi_->FijaZonaOcupada(PanelFicha(2));
+    trabajoC1_->FijaZonaOcupada(PanelFicha(3));
+    trabajoC2_->FijaZonaOcupada(PanelFicha(4));
     Conecta();
     Carga();
 }
@@ -400,105 +406,100 @@ void FormUnidades::Carga() {
 
 // ---- long calls ----
 
-void FormUnidades::BloqueaFicha(int ficha, bool bloquear) {
-    tsTema->setEnabled(!bloquear);
-    if (QFrame* panel = PanelFicha(ficha))
-        for (QWidget* w : panel->findChildren<QWidget*>())
-            if (w != cmdSol2 && (qobject_cast<QLineEdit*>(w) || qobject_cast<Rejilla*>(w) ||
-                                 qobject_cast<QPushButton*>(w)))
-                w->setEnabled(!bloquear);
-}
-
-QString FormUnidades::EnFondo(const std::function<QString(const std::atomic<bool>* parar)>& tarea) {
-    QString resultado;
-    QPointer<FormUnidades> yo(this);
-    TrabajoEnFondo::Ejecuta([&](const std::atomic<bool>& parar) { resultado = tarea(&parar); },
-                            [yo] { return !yo || yo->Parar; });
-    return resultado;
-}
-
-QString FormUnidades::FiEnFondo(const QString& n) {
-    return EnFondo([n](const std::atomic<bool>* parar) { return FiEuler(n, parar); });
-}
-
-QString FormUnidades::EvaluaEnFondo(const QString& expresion) {
-    return EnFondo([expresion](const std::atomic<bool>*) { return EvaluaExpresion(expresion); });
+// What a job turns off: the page's inputs (but the question-2 stop button) and the page
+// switch, so that the result lands on the page it belongs to.
+QList<QWidget*> FormUnidades::EntradasDeFicha(int ficha) const {
+    QList<QWidget*> entradas = EntradasDe(PanelFicha(ficha), {cmdSol2});
+    entradas << tsTema;
+    return entradas;
 }
 
 // ---- φ table ----
 
 void FormUnidades::FiDeCelda(int fila, int col) {
-    const QString s = EvaluaExpresion(FlexEulerFi->TextMatrix(fila, col));
-    if (s.isEmpty()) {
-        FlexEulerFi->setTextMatrix(fila, 1, QString());
-        return;
-    }
-    Computo computo(this);
-    Parar = false;
-    QString f;
-    {
-        PunteroOcupado ocupado;
-        BloqueaFicha(2, true);
-        f = FiEnFondo(s);
-        BloqueaFicha(2, false);
-    }
-    FlexEulerFi->setTextMatrix(fila, 1, EmpiezaPorCifra(f) ? f : QStringLiteral("¡UF!"));
-    FlexEulerFi->AutoSize(0, 1);
+    const QString texto = FlexEulerFi->TextMatrix(fila, col);
+    struct Fila {
+        QString valor, fi;
+    };
+    // The cell may hold Fi() of a large number: both the value and its φ are a job.
+    trabajoFi_->Lanza<Fila>(
+        [texto](const Trabajo::Encargo&) {
+            Fila r;
+            r.valor = EvaluaExpresion(texto);
+            if (!r.valor.isEmpty()) r.fi = FiEuler(r.valor);
+            return r;
+        },
+        [this, fila](Fila r, bool detenido) {
+            if (detenido) return;
+            if (r.valor.isEmpty()) {
+                FlexEulerFi->setTextMatrix(fila, 1, QString());
+                return;
+            }
+            FlexEulerFi->setTextMatrix(fila, 1, EmpiezaPorCifra(r.fi) ? r.fi : QStringLiteral("¡UF!"));
+            FlexEulerFi->AutoSize(0, 1);
+        },
+        EntradasDeFicha(2));
 }
 
 // ---- question 2 ----
 
-void FormUnidades::ResuelveCuestion2() {
-    Parar = false;
-    if (marchaSol2_->EnMarcha()) {
-        Parar = true;
-        marchaSol2_->MuestraInicio();
-        return;
-    }
-    Computo computo(this);
-    marchaSol2_->MuestraParada();
-    BloqueaFicha(4, true);
-    bool bien = false;
-    {
-        PunteroOcupado ocupado;
-        bien = PasosCuestion2();
-    }
-    BloqueaFicha(4, false);
-    marchaSol2_->MuestraInicio();
-    // A stopped computation is no error of the student's.
-    if (!bien && !Parar)
-        MsgBox(Texto(QStringLiteral("Error evaluando la expresión")), Icono::Critico,
-               QStringLiteral("Error"));
-}
+namespace {
 
-bool FormUnidades::PasosCuestion2() {
-    auto fiDe = [this](QLineEdit* entrada, QLineEdit* salida, QString& valor) {
-        valor = EvaluaExpresion(entrada->text());
-        if (valor.isEmpty()) return false;
-        const QString fi = FiEnFondo(valor);
-        if (!EmpiezaPorCifra(fi)) return false;
-        salida->setText(ConConvenio(fi));
+// The boxes of question 2 in the order they are filled; a step that fails leaves the rest.
+struct PasosC2 {
+    QStringList textos;
+    bool bien = false;
+};
+
+PasosC2 CalculaCuestion2(const QString& textoA, const QString& textoB, const Trabajo::Encargo& e) {
+    PasosC2 r;
+    auto paso = [&](const QString& valor) {
+        if (e.Parado() || !EmpiezaPorCifra(valor)) return false;
+        r.textos << valor;
         return true;
     };
-    QString a, b;
-    if (!fiDe(TxtA, TxtFiA, a) || !fiDe(TxtB, TxtFiB, b)) return false;
+    const QString a = EvaluaExpresion(textoA);
+    if (a.isEmpty()) return r;
+    if (!paso(ConConvenio(FiEuler(a)))) return r;
+    const QString b = EvaluaExpresion(textoB);
+    if (b.isEmpty()) return r;
+    if (!paso(ConConvenio(FiEuler(b)))) return r;
     const QString g = Mcd(a, b);
-    if (!EmpiezaPorCifra(g)) return false;
-    TxtMCD->setText(g);
-    const QString fiG = FiEnFondo(g);
-    if (!EmpiezaPorCifra(fiG)) return false;
-    TxtFiMCD->setText(ConConvenio(fiG));
-    const QString fiAB = EvaluaEnFondo(QStringLiteral("Fi(") + a + u'*' + b + u')');
-    if (!EmpiezaPorCifra(fiAB)) return false;
-    TxtFiAB->setText(ConConvenio(fiAB));
-    const QString p1 =
-        EvaluaExpresion(TxtFiA->text() + u'*' + TxtFiB->text() + u'*' + TxtMCD->text());
-    if (!EmpiezaPorCifra(p1)) return false;
-    txtProducto_[0]->setText(p1);
-    const QString p2 = EvaluaExpresion(TxtFiAB->text() + u'*' + TxtFiMCD->text());
-    if (!EmpiezaPorCifra(p2)) return false;
-    txtProducto_[1]->setText(p2);
-    return true;
+    if (!paso(g)) return r;
+    if (!paso(ConConvenio(FiEuler(g)))) return r;
+    if (!paso(ConConvenio(EvaluaExpresion(QStringLiteral("Fi(") + a + u'*' + b + u')'))))
+        return r;
+    const QStringList& t = r.textos;
+    if (!paso(EvaluaExpresion(t[0] + u'*' + t[1] + u'*' + t[2]))) return r;
+    if (!paso(EvaluaExpresion(t[4] + u'*' + t[3]))) return r;
+    r.bien = true;
+    return r;
+}
+
+}  // namespace
+
+void FormUnidades::ResuelveCuestion2() {
+    if (marchaSol2_->EnMarcha()) {
+        // A stop is a state: once asked for, further clicks wait for the run to end.
+        if (marchaSol2_->Detiene()) trabajoC2_->Detener();
+        return;
+    }
+    marchaSol2_->MuestraParada();
+    trabajoC2_->Lanza<PasosC2>(
+        [a = TxtA->text(), b = TxtB->text()](const Trabajo::Encargo& e) {
+            return CalculaCuestion2(a, b, e);
+        },
+        [this](PasosC2 r, bool detenido) {
+            marchaSol2_->MuestraInicio();
+            QLineEdit* cajas[] = {TxtFiA, TxtFiB, TxtMCD, TxtFiMCD, TxtFiAB, txtProducto_[0],
+                                  txtProducto_[1]};
+            for (qsizetype i = 0; i < r.textos.size(); ++i) cajas[i]->setText(r.textos[i]);
+            // A stopped computation is no error of the student's.
+            if (!r.bien && !detenido)
+                MsgBox(Texto(QStringLiteral("Error evaluando la expresión")), Icono::Critico,
+                       QStringLiteral("Error"));
+        },
+        EntradasDeFicha(4));
 }
 
 // ---- question 1 ----
@@ -525,13 +526,19 @@ void FormUnidades::MarcaInverso(int fila, int col) {
 }
 
 void FormUnidades::CompruebaCuestion1() {
-    const QString v = EvaluaExpresion(TxtN->text());
-    bool acierto = ModuloProblema1().ATexto().trimmed() == v;
-    for (int f = 1; f <= 3; ++f) {
-        const bool marcada = FlexInversos->CellChecked(f, 0) == MarcaCelda::Marcada;
-        if (marcada != (f == FilaErronea)) acierto = false;
-    }
-    ReproduceVeredicto(animacion1_, acierto);
+    // The answer box takes any expression, Fi() of a large number included.
+    trabajoC1_->Lanza<QString>(
+        [texto = TxtN->text()](const Trabajo::Encargo&) { return EvaluaExpresion(texto); },
+        [this](QString v, bool detenido) {
+            if (detenido) return;
+            bool acierto = ModuloProblema1().ATexto().trimmed() == v;
+            for (int f = 1; f <= 3; ++f) {
+                const bool marcada = FlexInversos->CellChecked(f, 0) == MarcaCelda::Marcada;
+                if (marcada != (f == FilaErronea)) acierto = false;
+            }
+            ReproduceVeredicto(animacion1_, acierto);
+        },
+        EntradasDeFicha(3));
 }
 
 // ---- question 3 ----

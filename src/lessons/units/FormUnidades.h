@@ -1,8 +1,7 @@
 #pragma once
-#include <atomic>
-#include <functional>
 #include <cstdint>
 
+#include "shell/TrabajoEnFondo.h"
 #include "shell/VentanaLeccion.h"
 
 class Animacion;
@@ -43,17 +42,11 @@ private:
 
     void FiDeCelda(int fila, int col);
     void ResuelveCuestion2();
-    bool PasosCuestion2();
     void MarcaInverso(int fila, int col);
     void CompruebaCuestion1();
     void CompruebaCuestion3();
 
-    // Long library calls on a worker thread.
-    QString EnFondo(const std::function<QString(const std::atomic<bool>* parar)>& tarea);
-    QString FiEnFondo(const QString& n);
-    QString EvaluaEnFondo(const QString& expresion);
-    // Disables a page's inputs (all but the question-2 stop button) and the page switch.
-    void BloqueaFicha(int ficha, bool bloquear);
+    QList<QWidget*> EntradasDeFicha(int ficha) const;
 
     QLabel* Etiqueta(const QString& nombre, const QString& texto, QWidget* padre);
     QLabel* Fi(int indice, QWidget* padre, const QString& texto = QStringLiteral("φ"));
@@ -61,6 +54,10 @@ private:
     QPushButton* BotonSiguiente(const QString& nombre, const QString& ayuda, QWidget* padre);
 
     int64_t moduloProblema1_ = 0;
+    // The long work of the φ table and of questions 1 and 2.
+    Trabajo* trabajoFi_ = nullptr;
+    Trabajo* trabajoC1_ = nullptr;
+    Trabajo* trabajoC2_ = nullptr;
     // Page 2.
     QLabel* Label6 = nullptr;
     Rejilla* FlexEulerFi = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/Esperas.h"
 #include "support/ImpresionQt.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ protected:
     }
     void TearDown() override {
         ventana.reset();
+        EXPECT_TRUE(EsperaHilos());
         Sesion().setCarpeta(QString());
     }
     template <class W>
@@ -47,7 +49,13 @@ protected:
     Rejilla* Grid(const QString& nombre) { return Control<Rejilla>(nombre); }
     QLineEdit* Caja(const QString& nombre) { return Control<QLineEdit>(nombre); }
     // As a click does; a page that has never been shown has no laid-out buttons to aim at.
-    void Pulsa(const QString& nombre) { Control<QAbstractButton>(nombre)->click(); }
+    // Waits for what the click started, as a user watching the page does.
+    void Pulsa(const QString& nombre) {
+        Control<QAbstractButton>(nombre)->click();
+        EXPECT_TRUE(EsperaFin(ventana.get()));
+    }
+    // A click while a run is under way (its loop may be below on the stack): no waiting.
+    void PulsaYa(const QString& nombre) { Control<QAbstractButton>(nombre)->click(); }
     void Escribe(const QString& caja, const QString& texto) { Caja(caja)->setText(texto); }
 
     QStringList Fila(Rejilla* g, int fila) {
@@ -134,9 +142,8 @@ TEST_F(VentanaPrimos, BitsInvalidosSoloDevuelvenElFoco) {
         Control<QToolButton>(QStringLiteral("cmdNumBits"))->click();
         EXPECT_EQ(Caja(QStringLiteral("txtNúmero"))->text(), QStringLiteral("15")) << bits;
     }
-    // Only 2001 goes beyond the wrapper's bound (its message, once typed, once clicked).
-    ASSERT_FALSE(dialogos.mensajes.empty());
-    EXPECT_EQ(dialogos.mensajes.back().texto, QStringLiteral("El mayor número permitido es 2000"));
+    // 2001 is beyond the bound: typed, it only turns the button off, with no box.
+    EXPECT_TRUE(dialogos.mensajes.empty());
     EXPECT_FALSE(Control<QToolButton>(QStringLiteral("cmdNumBits"))->isEnabled());
 }
 
@@ -194,7 +201,7 @@ TEST_F(VentanaPrimos, EntradaInvalidaDeLaCribaNoHaceNada) {
 }
 
 TEST_F(VentanaPrimos, SegundoClicDetieneLaCriba) {
-    QTimer::singleShot(150, [this] { Pulsa(QStringLiteral("BtnCriba")); });
+    QTimer::singleShot(150, [this] { PulsaYa(QStringLiteral("BtnCriba")); });
     Criba(QStringLiteral("100000000"));
     auto* g = Grid(QStringLiteral("FlexPrimos"));
     EXPECT_GT(g->Rows(), 0);
@@ -278,11 +285,10 @@ TEST_F(VentanaPrimos, ClicDetieneLaFactorizacion) {
     for (const Caso& c : {Caso{0, "922337203685461"}, Caso{2, "(10^34+193)*(10^35+69)*4"}}) {
         bool cajaActiva = true, botonActivo = false;
         QTimer::singleShot(300, [&] {
-            // While the library works only the stop button answers.
-            cajaActiva = Caja(QStringLiteral("txtN"))->isEnabled() ||
-                         Caja(QStringLiteral("txtPrimo(0)"))->isEnabled();
+            // While the library works only the stop button of the page answers.
+            cajaActiva = Caja(QStringLiteral("txtN"))->isEnabled();
             botonActivo = Control<QToolButton>(QStringLiteral("BtnFactoriza"))->isEnabled();
-            Pulsa(QStringLiteral("BtnFactoriza"));
+            PulsaYa(QStringLiteral("BtnFactoriza"));
         });
         Factoriza(c.algoritmo, QString::fromLatin1(c.n));
         EXPECT_TRUE(botonActivo);
@@ -316,7 +322,7 @@ TEST_F(VentanaPrimos, CerrarDuranteUnaFactorizacion) {
 TEST_F(VentanaPrimos, CuestionConPrimosPequenos) {
     Escribe(QStringLiteral("txtPrimo(0)"), QStringLiteral("2"));
     Escribe(QStringLiteral("txtPrimo(1)"), QStringLiteral("3"));
-    Pulsa(QStringLiteral("cmdProblema"));
+    PulsaYa(QStringLiteral("cmdProblema"));
     EXPECT_EQ(Control<QPlainTextEdit>(QStringLiteral("txtProducto"))->toPlainText(),
               QStringLiteral("110"));
     EXPECT_EQ(Control<QLabel>(QStringLiteral("LabelProducto"))->text(),
@@ -329,7 +335,7 @@ TEST_F(VentanaPrimos, CuestionConPrimosPequenos) {
 TEST_F(VentanaPrimos, NoPrimoSeAvisaAntesDeLeerElSegundo) {
     Escribe(QStringLiteral("txtPrimo(0)"), QStringLiteral("9"));
     Escribe(QStringLiteral("txtPrimo(1)"), QStringLiteral("10^1000000000"));  // would not evaluate
-    Pulsa(QStringLiteral("cmdProblema"));
+    PulsaYa(QStringLiteral("cmdProblema"));
     ASSERT_EQ(dialogos.mensajes.size(), 1u);
     EXPECT_EQ(dialogos.mensajes[0].texto, QStringLiteral("El número 9 no es primo"));
     EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Solución errónea"));
@@ -355,7 +361,7 @@ TEST_F(VentanaPrimos, RespuestaCorrectaConLaLongitudActual) {
     ASSERT_EQ(NumBits(producto), n);
     Escribe(QStringLiteral("txtPrimo(0)"), QString::fromStdString(p));
     Escribe(QStringLiteral("txtPrimo(1)"), QString::fromStdString(q));
-    Pulsa(QStringLiteral("cmdProblema"));
+    PulsaYa(QStringLiteral("cmdProblema"));
     EXPECT_EQ(Control<QPlainTextEdit>(QStringLiteral("txtProducto"))->toPlainText().size(), n);
     EXPECT_TRUE(Control<Animacion>(QStringLiteral("ccrpAniEureka"))
                     ->Fichero()

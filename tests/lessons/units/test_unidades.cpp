@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/Esperas.h"
 #include "support/ImpresionQt.h"
 
 #include <QDir>
@@ -38,6 +39,7 @@ protected:
     }
     void TearDown() override {
         ventana.reset();
+        EXPECT_TRUE(EsperaHilos());
         LiberaSemillaAleatoria();
         Sesion().setCarpeta(QString());
     }
@@ -97,6 +99,7 @@ TEST_F(Unidades, TablaFiEscribeSoloLaColumnaDeFi) {
     for (const auto& c : casos) {
         rejilla->setTextMatrix(c.fila, c.col, QString::fromUtf8(c.texto));
         emit rejilla->AfterEdit(c.fila, c.col);
+        EXPECT_TRUE(EsperaFin(ventana.get()));
         const QString fi = c.fi ? QString::fromUtf8(c.fi) : FiEuler(QStringLiteral("1"));
         EXPECT_EQ(rejilla->TextMatrix(c.fila, 1), fi) << c.texto;
     }
@@ -105,6 +108,7 @@ TEST_F(Unidades, TablaFiEscribeSoloLaColumnaDeFi) {
 
     rejilla->setTextMatrix(1, 0, QString());
     emit rejilla->AfterEdit(1, 0);
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     EXPECT_EQ(rejilla->TextMatrix(1, 1), QString());
     EXPECT_TRUE(dialogos.mensajes.empty());
 }
@@ -115,6 +119,7 @@ TEST_F(Unidades, TablaFiMarcaUFCuandoSeAcabaElPresupuesto) {
     auto* rejilla = Control<Rejilla>(QStringLiteral("FlexEulerFi"));
     rejilla->setTextMatrix(1, 0, QStringLiteral("(2^127-1)*(2^107-1)"));
     emit rejilla->AfterEdit(1, 0);
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     FijaPresupuestoFactorizacion(anterior);
     EXPECT_EQ(rejilla->TextMatrix(1, 1), QStringLiteral("¡UF!"));
     // The page is usable again afterwards.
@@ -127,19 +132,16 @@ TEST_F(Unidades, CerrarDuranteUnFiLargoLoDetiene) {
     FijaPresupuestoFactorizacion(120);
     auto* rejilla = Control<Rejilla>(QStringLiteral("FlexEulerFi"));
     rejilla->setTextMatrix(1, 0, QStringLiteral("(2^127-1)*(2^107-1)"));
-    bool cerradaDurante = false;
-    QTimer::singleShot(300, ventana.get(), [&] {
-        EXPECT_TRUE(ventana->Calculando());
-        EXPECT_FALSE(rejilla->isEnabled());
-        cerradaDurante = !ventana->close();  // refused while the call runs
-    });
     emit rejilla->AfterEdit(1, 0);
-    FijaPresupuestoFactorizacion(anterior);
-    EXPECT_TRUE(cerradaDurante);
-    EXPECT_EQ(rejilla->TextMatrix(1, 1), QStringLiteral("¡UF!"));
-    // The window closes once the call has unwound.
-    QTest::qWait(50);
+    // The handler has returned: the window serves its events while φ is computed.
+    EXPECT_TRUE(ventana->Calculando());
+    EXPECT_FALSE(rejilla->isEnabled());
+    QTest::qWait(200);
+    EXPECT_TRUE(ventana->close());  // at once, and the job hears the stop
     EXPECT_FALSE(ventana->isVisible());
+    EXPECT_TRUE(EsperaHilos(10000)) << "the factorization did not see the stop";
+    FijaPresupuestoFactorizacion(anterior);
+    EXPECT_EQ(rejilla->TextMatrix(1, 1), QString()) << "a stopped job delivers nothing";
 }
 
 // ---- question 2 ----
@@ -148,6 +150,7 @@ TEST_F(Unidades, Cuestion2ConCuatroYSeis) {
     Caja("TxtA")->setText(QStringLiteral("4"));
     Caja("TxtB")->setText(QStringLiteral("2*3"));
     Control<QPushButton>(QStringLiteral("cmdSol2"))->click();
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     const std::pair<const char*, const char*> esperados[] = {
         {"TxtFiA", "2"},   {"TxtFiB", "2"},         {"TxtMCD", "2"},         {"TxtFiAB", "8"},
         {"TxtFiMCD", "1"}, {"txtProducto(0)", "8"}, {"txtProducto(1)", "8"},
@@ -161,6 +164,7 @@ TEST_F(Unidades, Cuestion2UsaElConvenioDeFiDeUno) {
     Caja("TxtA")->setText(QStringLiteral("1"));
     Caja("TxtB")->setText(QStringLiteral("1"));
     Control<QPushButton>(QStringLiteral("cmdSol2"))->click();
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     for (const char* caja :
          {"TxtFiA", "TxtFiB", "TxtMCD", "TxtFiAB", "TxtFiMCD", "txtProducto(0)", "txtProducto(1)"})
         EXPECT_EQ(Caja(caja)->text(), QStringLiteral("1")) << caja;
@@ -169,6 +173,7 @@ TEST_F(Unidades, Cuestion2UsaElConvenioDeFiDeUno) {
 TEST_F(Unidades, Cuestion2ConAVacioAvisaYNoEscribe) {
     Caja("TxtB")->setText(QStringLiteral("6"));
     Control<QPushButton>(QStringLiteral("cmdSol2"))->click();
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     ASSERT_EQ(dialogos.mensajes.size(), 1u);
     EXPECT_EQ(dialogos.mensajes[0].texto, QStringLiteral("Error evaluando la expresión"));
     EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Error"));
@@ -191,6 +196,7 @@ protected:
     void Marca(int fila, bool marcada) {
         rejilla->setCellChecked(fila, 0, marcada ? MarcaCelda::Marcada : MarcaCelda::Desmarcada);
         emit rejilla->AfterEdit(fila, 0);
+        EXPECT_TRUE(EsperaFin(ventana.get()));
     }
     // n written as the product of its two primes.
     QString ComoProducto() const {
@@ -201,6 +207,7 @@ protected:
     QString Comprueba(const QString& respuesta) {
         Caja("TxtN")->setText(respuesta);
         Control<QPushButton>(QStringLiteral("cmdSol1"))->click();
+        EXPECT_TRUE(EsperaFin(ventana.get()));
         return Clip("ccrpAnimation(1)");
     }
     Rejilla* rejilla = nullptr;
