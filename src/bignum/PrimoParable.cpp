@@ -159,6 +159,10 @@ void CribaVentana(const M& c, std::vector<uint8_t>& compuesto) {
 Veredicto EsPrimoProbableParable(const Z& z, const std::atomic<bool>* parar) {
     M n;
     fmpz_get_mpz(n, z);
+    // Small factors first: most composites end here, at once.
+    const ulong* primos = n_primes_arr_readonly(200);
+    for (ulong i = 1; i < 200; ++i)
+        if (mpz_cmp_ui(n, primos[i]) > 0 && mpz_divisible_ui_p(n, primos[i])) return Veredicto::Compuesto;
     const Veredicto fuerte = Fuerte2(n, parar);
     if (fuerte != Veredicto::Primo) return fuerte;
     return Lucas(n, parar);

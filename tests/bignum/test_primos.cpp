@@ -168,3 +168,75 @@ TEST_F(Primos, ListPrimesConLaParadaPuestaDevuelveLoListado) {
 }
 
 }  // namespace
+
+// ---- the test in steps that a stop can interrupt ----
+
+#include <flint/fmpz.h>
+
+#include "bignum/Enteros.h"
+#include "bignum/PrimoParable.h"
+
+namespace {
+
+// FLINT's own verdicts are the reference: the same BPSW test, in steps.
+TEST_F(Primos, ElTestPorPasosDaLosVeredictosDeFlint) {
+    flint_rand_t azar;
+    flint_randinit(azar);
+    flint_randseed(azar, 20261218, 1812);
+    std::vector<Z> casos;
+    // Pseudoprimes of each half of the test: strong to base 2, and Lucas with Selfridge's D.
+    for (slong n : {2047, 3277, 4033, 4681, 8321, 5459, 5777, 10877, 16109, 18971, 561, 1105})
+        casos.emplace_back(n);
+    for (int i = 0; i < 400; ++i) {
+        Z n, p, q;
+        const ulong bits = 8 + ulong(i % 60) * 8;
+        fmpz_randbits(n, azar, bits);
+        fmpz_abs(n, n);
+        if (i % 3 == 1) fmpz_nextprime(n, n, 0);  // primes as often as composites
+        if (i % 3 == 2) {                         // products of two primes
+            fmpz_randbits(p, azar, bits / 2 + 2);
+            fmpz_abs(p, p);
+            fmpz_nextprime(p, p, 0);
+            fmpz_nextprime(q, p, 0);
+            fmpz_mul(n, p, q);
+        }
+        if (fmpz_is_even(n)) fmpz_add_ui(n, n, 1);
+        if (fmpz_cmp_ui(n, 3) < 0 || fmpz_is_square(n)) continue;
+        casos.push_back(n);
+    }
+    for (const Z& n : casos) {
+        const bool flint = fmpz_is_probabprime(n) != 0;
+        EXPECT_EQ(EsPrimoProbableParable(n, nullptr) == Veredicto::Primo, flint) << n.str();
+    }
+    // The next prime in steps against FLINT's.
+    for (int i = 0; i < 20; ++i) {
+        Z n, nuestro, suyo;
+        fmpz_randbits(n, azar, 70 + ulong(i) * 15);
+        fmpz_abs(n, n);
+        fmpz_add_ui(n, n, ulong(1) << 63);
+        ASSERT_TRUE(SiguientePrimoParable(n, nuestro, nullptr));
+        fmpz_nextprime(suyo, n, 0);
+        EXPECT_EQ(nuestro.str(), suyo.str()) << n.str();
+    }
+    flint_randclear(azar);
+}
+
+TEST_F(Primos, UnaParadaTerminaElTestYElSiguientePrimoDeUnNumeroGrande) {
+    std::atomic<bool> parar{true};
+    FijaParadaDelHilo(&parar);
+    // 2^21701 − 1 is prime, and its test alone takes seconds: stopped, it is no verdict.
+    std::string mersenne;
+    ASSERT_EQ(ZEval("2^21701-1", mersenne), 1);
+    EXPECT_EQ(IsPrime(mersenne), 0);
+    std::string siguiente = "x";
+    EXPECT_EQ(NextPrime(mersenne, siguiente), 0);
+    EXPECT_TRUE(siguiente.empty());
+    // Without the stop the same steps give the verdict (a composite of that size fails fast).
+    parar = false;
+    std::string compuesto;
+    ASSERT_EQ(ZEval("2^21701+1", compuesto), 1);
+    EXPECT_EQ(IsPrime(compuesto), 0);
+    FijaParadaDelHilo(nullptr);
+}
+
+}  // namespace

@@ -43,6 +43,8 @@ FormTCR::FormTCR(QWidget* parent)
     : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormTCR")), parent) {
     CreaControles();
     Dispone();
+    trabajo_ = new Trabajo(this);
+    trabajo_->FijaZonaOcupada(paginaUnica_);
     Conecta();
     PermiteRespuesta(false);
 }
@@ -181,10 +183,20 @@ void FormTCR::Resuelve() {
 }
 
 void FormTCR::Comprueba() {
+    // The answer may hold Fi() of a large number: its evaluation is a job, and the verdict
+    // comes when it is back.
+    trabajo_->Lanza<QString>(
+        [texto = txtSol1->toPlainText()](const Trabajo::Encargo&) { return EvaluaExpresion(texto); },
+        [this](QString a, bool detenido) {
+            if (!detenido) Juzga(a);
+        },
+        EntradasDe(paginaUnica_));
+}
+
+void FormTCR::Juzga(const QString& a) {
     QStringList residuos, modulos;
     LeeSistema(residuos, modulos);
     const QString s = residuos.isEmpty() ? kError : RestoChino(residuos, modulos);
-    const QString a = EvaluaExpresion(txtSol1->toPlainText());
     // A system the library cannot solve has no right answer, whatever was typed.
     ReproduceVeredicto(ccrpAnimation, s != kError && a == s);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QStringList>
 
+#include "shell/TrabajoEnFondo.h"
 #include "shell/VentanaLeccion.h"
 
 class Animacion;
@@ -29,6 +30,7 @@ private:
     void Propone();
     void Resuelve();
     void Comprueba();
+    void Juzga(const QString& respuesta);
     // The complete rows of the grid, in order: residues and moduli.
     bool LeeSistema(QStringList& residuos, QStringList& modulos) const;
     void PermiteRespuesta(bool permitir);
@@ -44,4 +46,5 @@ private:
     QPushButton* cmdSol1 = nullptr;
     QLabel* imgTCR = nullptr;
     Animacion* ccrpAnimation = nullptr;
+    Trabajo* trabajo_ = nullptr;
 };

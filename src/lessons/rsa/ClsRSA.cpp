@@ -222,7 +222,7 @@ bool ClsRSA::TextoCodificable(const QString& texto) {
     return EsWindows1252(texto) && IsText(AWindows1252(texto)) != 0;
 }
 
-QString ClsRSA::NumeroDePaquete(const QString& paquete) const {
+QString ClsRSA::NumeroDePaquete(const QString& paquete) {
     QString numero;
     numero.reserve(paquete.size() * 3);
     for (const unsigned char c : AWindows1252(paquete))
@@ -231,25 +231,37 @@ QString ClsRSA::NumeroDePaquete(const QString& paquete) const {
 }
 
 QStringList ClsRSA::Codifica(const QString& texto) const {
-    if (r_ < 1 || !TextoCodificable(texto)) return {};
+    return CodificaCon(texto, r_, s_, q_[0]);
+}
+
+QStringList ClsRSA::CodificaCon(const QString& texto, int r, const QString& e, const QString& n,
+                                const std::atomic<bool>* parar) {
+    if (r < 1 || !TextoCodificable(texto)) return {};
     QString relleno = texto;
-    if (relleno.size() % r_ != 0) relleno += QString(r_ - relleno.size() % r_, u' ');
+    if (relleno.size() % r != 0) relleno += QString(r - relleno.size() % r, u' ');
     QStringList paquetes;
-    for (qsizetype k = 0; k < relleno.size(); k += r_) {
+    for (qsizetype k = 0; k < relleno.size(); k += r) {
+        if (parar && *parar) break;
         const QString potencia =
-            PotenciaModular(NumeroDePaquete(relleno.mid(k, r_)), s_.trimmed(), q_[0].trimmed());
+            PotenciaModular(NumeroDePaquete(relleno.mid(k, r)), e.trimmed(), n.trimmed());
         paquetes << (EmpiezaPorDigito(potencia) ? potencia : kError);
     }
     return paquetes;
 }
 
 QString ClsRSA::DesCodifica(const QStringList& paquetes) const {
+    return DesCodificaCon(paquetes, t_, q_[0]);
+}
+
+QString ClsRSA::DesCodificaCon(const QStringList& paquetes, const QString& d, const QString& n,
+                               const std::atomic<bool>* parar) {
     QString texto;
     for (const QString& paquete : paquetes) {
+        if (parar && *parar) break;
         // Only decimal digits are packets: anything else in a message file is skipped.
         const QString p = paquete.trimmed();
         if (!SoloDigitos(p)) continue;
-        const QString potencia = PotenciaModular(p, t_.trimmed(), q_[0].trimmed());
+        const QString potencia = PotenciaModular(p, d.trimmed(), n.trimmed());
         if (EmpiezaPorDigito(potencia)) texto += DecodificaBloque(potencia);
     }
     return texto;

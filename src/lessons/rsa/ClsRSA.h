@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <array>
 #include <cstdint>
 
@@ -62,6 +63,12 @@ public:
     // TextoCodificable) or an empty one gives none.
     QStringList Codifica(const QString& texto) const;
     QString DesCodifica(const QStringList& paquetes) const;
+    // The same with the key's numbers given (exponent, modulus, packet size), for a job on
+    // another thread; a set `parar` ends them early with what is done.
+    static QStringList CodificaCon(const QString& texto, int r, const QString& e, const QString& n,
+                                   const std::atomic<bool>* parar = nullptr);
+    static QString DesCodificaCon(const QStringList& paquetes, const QString& d, const QString& n,
+                                  const std::atomic<bool>* parar = nullptr);
 
     // Texts whose every character has a Windows-1252 code and that the library accepts as text.
     static bool TextoCodificable(const QString& texto);
@@ -77,7 +84,7 @@ signals:
 private:
     void Falla(const QString& mensaje);
     bool CompruebaPrimos();
-    QString NumeroDePaquete(const QString& paquete) const;
+    static QString NumeroDePaquete(const QString& paquete);
 
     std::array<QString, 3> q_;
     QString s_, t_, fiQ_, errores_, dirMensajes_, usuario_;

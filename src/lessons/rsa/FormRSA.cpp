@@ -121,12 +121,17 @@ FormRSA::FormRSA(QWidget* parent)
     ConstruyeClave();
     ConstruyeCodificacion();
     ConstruyeEnvio();
+    trabajo_ = new Trabajo(this);
+    trabajo_->FijaZonaOcupada(this);
     Conecta();
     Carga();
     MuestraFicha(1);
 }
 
 FormRSA::~FormRSA() {
+    // A key box that has the focus reports the end of its edit while the window is taken
+    // apart, after the keys are gone: nothing of this window may hear it any more.
+    for (QLineEdit* caja : findChildren<QLineEdit*>()) caja->disconnect(this);
     delete claveVentana_;
 }
 
@@ -415,31 +420,82 @@ void FormRSA::PublicaClave() {
 
 // ---- enciphering ----
 
+// A text button that starts a job turns into its stop while the job runs.
+bool FormRSA::AlternaParada(QPushButton* boton) {
+    if (!trabajo_->EnCurso()) return false;
+    if (boton == botonTrabajo_) trabajo_->Detener();
+    return true;
+}
+
+void FormRSA::MarcaParada(QPushButton* boton) {
+    botonTrabajo_ = boton;
+    textoTrabajo_ = boton->text();
+    consejoTrabajo_ = boton->toolTip();
+    boton->setText(QStringLiteral("Detener"));
+    boton->setToolTip(QStringLiteral("Detener cálculo"));
+}
+
+void FormRSA::QuitaParada() {
+    if (!botonTrabajo_) return;
+    botonTrabajo_->setText(textoTrabajo_);
+    botonTrabajo_->setToolTip(consejoTrabajo_);
+    botonTrabajo_ = nullptr;
+}
+
+QList<QWidget*> FormRSA::EntradasDeTrabajo(QWidget* parada) const {
+    // The key stays as it is while it works; the page switch too, so the result lands where
+    // it was asked for.
+    QList<QWidget*> entradas = EntradasDe(PanelFicha(2)) + EntradasDe(PanelFicha(3), {parada});
+    entradas << tsTema;
+    return entradas;
+}
+
 void FormRSA::Codifica() {
+    if (AlternaParada(cmdCodificar)) return;
     const QString texto = txtTextoOriginal->toPlainText();
     if (!ClsRSA::TextoCodificable(texto)) {
         MsgBox(QStringLiteral("El texto contiene caracteres que no se pueden codificar."),
                Icono::Informacion, QStringLiteral("Codificación y descodificación"));
         return;
     }
-    const QStringList paquetes = Clave->Codifica(texto);
-    FlexTextoCodificado->setRows(int(paquetes.size()) + 1);
-    for (int i = 0; i < paquetes.size(); ++i)
-        FlexTextoCodificado->setTextMatrix(i + 1, 0, paquetes[i]);
-    FlexTextoCodificado->AutoSize(0);
-    FlexTextoCodificado->setColWidth(
-        0, qMax(FlexTextoCodificado->ColWidth(0),
-                PixelesATwips(FlexTextoCodificado->viewport()->width() - 4)));
+    // A long text or a key of thousands of digits takes a while: a job.
+    MarcaParada(cmdCodificar);
+    trabajo_->Lanza<QStringList>(
+        [texto, r = Clave->r(), e = Clave->s(), n = Clave->q(0)](const Trabajo::Encargo& t) {
+            return ClsRSA::CodificaCon(texto, r, e, n, &t.Bandera());
+        },
+        [this](QStringList paquetes, bool detenido) {
+            QuitaParada();
+            if (detenido) return;
+            FlexTextoCodificado->setRows(int(paquetes.size()) + 1);
+            for (int i = 0; i < paquetes.size(); ++i)
+                FlexTextoCodificado->setTextMatrix(i + 1, 0, paquetes[i]);
+            FlexTextoCodificado->AutoSize(0);
+            FlexTextoCodificado->setColWidth(
+                0, qMax(FlexTextoCodificado->ColWidth(0),
+                        PixelesATwips(FlexTextoCodificado->viewport()->width() - 4)));
+        },
+        EntradasDeTrabajo(cmdCodificar));
 }
 
 void FormRSA::Descodifica() {
+    if (AlternaParada(cmdDescodificar)) return;
     QStringList paquetes;
     for (int fila = 1; fila < FlexTextoCodificado->Rows(); ++fila) {
         const QString celda = FlexTextoCodificado->TextMatrix(fila, 0);
         if (celda.isEmpty()) break;
         paquetes << celda;
     }
-    txtTextoOriginal->setPlainText(Clave->DesCodifica(paquetes));
+    MarcaParada(cmdDescodificar);
+    trabajo_->Lanza<QString>(
+        [paquetes, d = Clave->t(), n = Clave->q(0)](const Trabajo::Encargo& t) {
+            return ClsRSA::DesCodificaCon(paquetes, d, n, &t.Bandera());
+        },
+        [this](QString texto, bool detenido) {
+            QuitaParada();
+            if (!detenido) txtTextoOriginal->setPlainText(texto);
+        },
+        EntradasDeTrabajo(cmdDescodificar));
 }
 
 // ---- the mailbox page ----
@@ -586,10 +642,23 @@ void FormRSA::Envia() {
         MsgBox(rechazo, Icono::Informacion, QStringLiteral("Mensaje no enviado"));
         return;
     }
-    mensaje.Codifica();
-    if (mensaje.Envia().isEmpty())
-        MsgBox(QStringLiteral("No se pudo escribir el mensaje en el buzón de ") + d, Icono::Critico,
-               QStringLiteral("Mensaje no enviado"));
+    // Enciphering for a published key of thousands of digits takes a while: a job; the file
+    // is written when it is back.
+    mensaje.ErrorMensaje = [](const QString&) {};
+    auto envio = std::make_shared<clsMensaje>(std::move(mensaje));
+    trabajo_->Lanza<QStringList>(
+        [texto = txtDestTextoOriginal->toPlainText(), e = ClaveDestino->s(),
+         n = ClaveDestino->q(0)](const Trabajo::Encargo& t) {
+            return ClsRSA::CodificaCon(texto, 1, e, n, &t.Bandera());
+        },
+        [this, envio, d](QStringList paquetes, bool detenido) {
+            if (detenido) return;
+            envio->setPaquetes(paquetes);
+            if (envio->Envia().isEmpty())
+                MsgBox(QStringLiteral("No se pudo escribir el mensaje en el buzón de ") + d,
+                       Icono::Critico, QStringLiteral("Mensaje no enviado"));
+        },
+        EntradasDe(PanelFicha(kFichaEnvio)));
 }
 
 void FormRSA::Recibe() {

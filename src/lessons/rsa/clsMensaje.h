@@ -27,6 +27,8 @@ public:
     QString TextoOriginal() const { return texto_; }
     void setTextoOriginal(const QString& texto);
     QStringList Paquetes() const { return paquetes_; }
+    // Packets enciphered elsewhere (a job), as Codifica would have made them.
+    void setPaquetes(const QStringList& paquetes) { paquetes_ = paquetes; }
 
     void Codifica();
     void DesCodifica();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/Esperas.h"
+
 #include "support/ImpresionQt.h"
 
 #include <QLineEdit>
@@ -36,6 +38,7 @@ protected:
     }
     void TearDown() override {
         ventana.reset();
+        EXPECT_TRUE(EsperaHilos());
         LiberaSemillaAleatoria();
         Sesion().setCarpeta(QString());
     }
@@ -56,6 +59,7 @@ protected:
     QString Comprueba(const QString& respuesta) {
         solucion->setPlainText(respuesta);
         comprobar->click();
+        EXPECT_TRUE(EsperaFin(ventana.get()));
         return ventana->findChild<Animacion*>(QStringLiteral("ccrpAnimation"))->Fichero();
     }
     int FilasLlenas() const {

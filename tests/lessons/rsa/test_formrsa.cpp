@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/Esperas.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +24,7 @@ class VentanaRSA : public CarpetasRSA {
 protected:
     void TearDown() override {
         ventana.reset();
+        EXPECT_TRUE(EsperaHilos());
         FormRSA::FijaSelectorBuzonPrueba({});
         CarpetasRSA::TearDown();
     }
@@ -173,18 +176,22 @@ TEST_F(VentanaRSA, CodificaYDescodificaEnPaquetesDeDos) {
     auto* rejilla = Control<Rejilla>(QStringLiteral("FlexTextoCodificado"));
     texto->setPlainText(QStringLiteral("Hola"));
     Control<QPushButton>(QStringLiteral("cmdCodificar"))->click();
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     EXPECT_EQ(rejilla->Rows(), 3);
     EXPECT_EQ(rejilla->TextMatrix(1, 0), ventana->Clave->Codifica(QStringLiteral("Ho")).value(0));
     texto->clear();
     Control<QPushButton>(QStringLiteral("cmdDescodificar"))->click();
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     EXPECT_EQ(texto->toPlainText(), QStringLiteral("Hola"));
 
     rejilla->setTextMatrix(1, 0, QString());
     Control<QPushButton>(QStringLiteral("cmdDescodificar"))->click();
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     EXPECT_TRUE(texto->toPlainText().isEmpty());
 
     texto->setPlainText(QStringLiteral("α y ω"));
     Control<QPushButton>(QStringLiteral("cmdCodificar"))->click();
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     ASSERT_EQ(dialogos.mensajes.size(), 1u);
     EXPECT_EQ(dialogos.mensajes[0].texto,
               QStringLiteral("El texto contiene caracteres que no se pueden codificar."));
@@ -249,12 +256,15 @@ TEST_F(VentanaRSA, UnMensajeRepetidoSeRechazaTrasRevisar) {
         ->setPlainText(QStringLiteral("¿Qué tal?"));
     ASSERT_TRUE(Boton("enviar")->isEnabled());
     Boton("enviar")->trigger();
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     Boton("enviar")->trigger();  // not listed yet: a second file
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     EXPECT_TRUE(QFile::exists(EnBuzon(QStringLiteral("luis/RSA2.msg"))));
     Boton("revisar")->trigger();
     // The list keeps the user selected, and now knows the message.
     EXPECT_EQ(Lista()->TextMatrix(Lista()->Row(), 0), QStringLiteral("luis"));
     Boton("enviar")->trigger();
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     ASSERT_EQ(dialogos.mensajes.size(), 1u);
     EXPECT_EQ(dialogos.mensajes[0].texto,
               QStringLiteral("Ya hay un mensaje de %1 para luis con asunto 'Hola'").arg(Yo()));
@@ -266,6 +276,7 @@ TEST_F(VentanaRSA, UnMensajeRepetidoSeRechazaTrasRevisar) {
     Control<QPlainTextEdit>(QStringLiteral("txtDestTextoOriginal"))
         ->setPlainText(QStringLiteral("π"));
     Boton("enviar")->trigger();
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     EXPECT_FALSE(QFile::exists(EnBuzon(QStringLiteral("luis/RSA3.msg"))));
 }
 
@@ -320,6 +331,7 @@ TEST_F(VentanaRSA, Capturas) {
     Control<QPlainTextEdit>(QStringLiteral("txtTextoOriginal"))
         ->setPlainText(QStringLiteral("Hola, mundo"));
     Control<QPushButton>(QStringLiteral("cmdCodificar"))->click();
+    EXPECT_TRUE(EsperaFin(ventana.get()));
     guarda(QStringLiteral("rsa_3_codificacion.png"));
     ventana->MuestraFicha(4);
     Boton("revisar")->trigger();

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "support/AccionesLargas.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "bignum/BigNum.h"
+#include "lessons/units/FormUnidades.h"
+#include "shell/clsSesion.h"
+#include "widgets/Rejilla.h"
+
+namespace {
+
+// A 70-digit semiprime: its φ takes seconds, in the factorization's child program.
+const QString kLargo = QStringLiteral("(10^34+193)*(10^35+69)");
+
+std::function<void(VentanaLeccion*)> Caja(const char* caja, const QString& texto) {
+    return [caja, texto](VentanaLeccion* v) {
+        v->findChild<QLineEdit*>(QString::fromLatin1(caja))->setText(texto);
+    };
+}
+
+std::function<void(VentanaLeccion*)> Pulsa(const char* boton) {
+    return [boton](VentanaLeccion* v) {
+        v->findChild<QAbstractButton*>(QString::fromLatin1(boton))->click();
+    };
+}
+
+std::function<void(VentanaLeccion*)> Celda(const QString& texto) {
+    return [texto](VentanaLeccion* v) {
+        v->findChild<Rejilla*>(QStringLiteral("FlexEulerFi"))->setTextMatrix(1, 0, texto);
+    };
+}
+
+TEST(AccionesLargasUnidades, CerrarDobleClicYDosVentanas) {
+    InitBigNum(100);
+    QTemporaryDir carpeta;
+    Sesion().setCarpeta(carpeta.path());
+    if (qEnvironmentVariableIsEmpty("QUELDA_NUM")) qputenv("QUELDA_NUM", QUELDA_NUM_PATH);
+    const double presupuesto = PresupuestoFactorizacion();
+    FijaPresupuestoFactorizacion(120);
+    auto editaCelda = [](VentanaLeccion* v) {
+        emit v->findChild<Rejilla*>(QStringLiteral("FlexEulerFi"))->AfterEdit(1, 0);
+    };
+    CompruebaAccionesLargas(
+        [] { return new FormUnidades; },
+        {
+            {"tabla de φ", Celda(QStringLiteral("Fi(") + kLargo + u')'), Celda(QStringLiteral("36")),
+             editaCelda, {}},
+            {"cuestión 1", Caja("TxtN", QStringLiteral("Fi(") + kLargo + u')'), Caja("TxtN", QStringLiteral("7")),
+             Pulsa("cmdSol1"), {}},
+            {"cuestión 2",
+             [](VentanaLeccion* v) {
+                 Caja("TxtA", kLargo)(v);
+                 Caja("TxtB", QStringLiteral("6"))(v);
+             },
+             [](VentanaLeccion* v) {
+                 Caja("TxtA", QStringLiteral("4"))(v);
+                 Caja("TxtB", QStringLiteral("6"))(v);
+             },
+             Pulsa("cmdSol2"), Pulsa("cmdSol2"),
+             [](VentanaLeccion* v) {
+                 auto* boton = v->findChild<QAbstractButton*>(QStringLiteral("cmdSol2"));
+                 EXPECT_EQ(boton->toolTip(), QStringLiteral("Calcular"));
+                 EXPECT_TRUE(boton->isEnabled());
+                 EXPECT_TRUE(v->findChild<QLineEdit*>(QStringLiteral("TxtA"))->isEnabled());
+                 // Stopped during φ(a): nothing of a result as if it had ended.
+                 EXPECT_EQ(v->findChild<QLineEdit*>(QStringLiteral("txtProducto(0)"))->text(), QString());
+             }},
+        });
+    FijaPresupuestoFactorizacion(presupuesto);
+    Sesion().setCarpeta(QString());
+}
+
+}  // namespace

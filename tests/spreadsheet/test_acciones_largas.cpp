@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "support/AccionesLargas.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "bignum/BigNum.h"
+#include "shell/clsSesion.h"
+#include "spreadsheet/FormCalc.h"
+#include "spreadsheet/FormZoom.h"
+#include "widgets/Rejilla.h"
+
+namespace {
+
+std::function<void(VentanaLeccion*)> Celda(const QString& texto) {
+    return [texto](VentanaLeccion* v) {
+        static_cast<FormCalc*>(v)->FlexCalc()->setTextMatrix(1, 1, texto);
+    };
+}
+
+TEST(AccionesLargasHoja, CerrarDobleClicYDosVentanas) {
+    QTemporaryDir carpeta;
+    Sesion().setCarpeta(carpeta.path());
+    Sesion().ArrancaBigNum();
+    if (qEnvironmentVariableIsEmpty("QUELDA_NUM")) qputenv("QUELDA_NUM", QUELDA_NUM_PATH);
+    const double presupuesto = PresupuestoFactorizacion();
+    FijaPresupuestoFactorizacion(120);
+    CompruebaAccionesLargas(
+        [] { return new FormCalc; },
+        {{"celda con Fi()", Celda(QStringLiteral("Fi((10^34+193)*(10^35+69))")), Celda(QStringLiteral("2^10")),
+          [](VentanaLeccion* v) { emit static_cast<FormCalc*>(v)->FlexCalc()->AfterEdit(1, 1); },
+          [](VentanaLeccion* v) {
+              v->activateWindow();
+              QTest::keyClick(v, Qt::Key_Escape);
+          },
+          [](VentanaLeccion* v) {
+              // A stopped cell keeps what it had: nothing.
+              EXPECT_EQ(static_cast<FormCalc*>(v)->Hoja().Expresion(1, 1), QString());
+              EXPECT_TRUE(static_cast<FormCalc*>(v)->FlexCalc()->isEnabled());
+          }}});
+    FijaPresupuestoFactorizacion(presupuesto);
+    Sesion().setCarpeta(QString());
+}
+
+}  // namespace

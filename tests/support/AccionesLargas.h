@@ -1,0 +1,133 @@
+#pragma once
+// The three things a class does to a long computation, for any window and action: close the
+// window while it runs, double-click its stop, and run the same action in a second window.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "core/Dialogos.h"
+#include "shell/VentanaLeccion.h"
+#include "support/Esperas.h"
+
+struct AccionLarga {
+    const char* nombre;
+    // Fills the inputs for a run that takes seconds, or one that ends at once.
+    std::function<void(VentanaLeccion*)> preparaLarga;
+    std::function<void(VentanaLeccion*)> preparaCorta;
+    // The click that starts the run, and the one that stops it (empty: no stop control, only
+    // closing stops it).
+    std::function<void(VentanaLeccion*)> inicia;
+    std::function<void(VentanaLeccion*)> detiene;
+    // What a stopped run leaves on screen, checked after it has unwound.
+    std::function<void(VentanaLeccion*)> trasParar = {};
+};
+
+using FabricaVentana = std::function<VentanaLeccion*()>;
+
+// Inside the frame, as the program opens it: the window deletes its child window itself.
+inline QMdiSubWindow* EnMarco(QMdiArea& area, VentanaLeccion* v) {
+    QMdiSubWindow* sub = area.addSubWindow(v);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->resize(1200, 820);
+    sub->show();
+    return sub;
+}
+
+// Closed mid-run: the window serves its events meanwhile, goes at once (before the run would
+// have delivered), shows no box, and its job's thread ends soon after.
+inline void CierraDuranteLaMarcha(const FabricaVentana& fabrica, const AccionLarga& a) {
+    SCOPED_TRACE(a.nombre);
+    GrabadorDialogos dialogos;
+    QMdiArea area;
+    area.resize(1280, 860);
+    area.show();
+    QPointer<VentanaLeccion> v = fabrica();
+    QPointer<QMdiSubWindow> sub = EnMarco(area, v);
+    a.preparaLarga(v);
+    bool servida = false;
+    // Posted before the click: a loop on this thread serves it from inside, a job after the
+    // handler has returned; either way while the run is under way.
+    QTimer::singleShot(30, &area, [&] { servida = v && v->Calculando(); });
+    QTimer::singleShot(150, &area, [&] {
+        if (sub) sub->close();
+    });
+    a.inicia(v);
+    EXPECT_TRUE(EsperaA([&] { return v.isNull(); }, 3000)) << "the window outlived its close";
+    EXPECT_TRUE(servida) << "no event was served while the run was under way";
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_TRUE(dialogos.mensajes.empty())
+        << (dialogos.mensajes.empty() ? "" : dialogos.mensajes[0].texto.toStdString());
+    EXPECT_TRUE(EsperaHilos(20000)) << "the stopped job did not end";
+}
+
+// A quick double click on the stop: the first stops, the second does nothing, and the run
+// ends soon (a run un-stopped or started again would go on for far longer).
+inline void DobleClicEnLaParada(const FabricaVentana& fabrica, const AccionLarga& a) {
+    SCOPED_TRACE(a.nombre);
+    if (!a.detiene) return;
+    GrabadorDialogos dialogos;
+    std::unique_ptr<VentanaLeccion> v(fabrica());
+    v->resize(1200, 820);
+    v->show();
+    a.preparaLarga(v.get());
+    bool enMarcha = false;
+    QTimer::singleShot(150, v.get(), [&] {
+        enMarcha = v->Calculando();
+        a.detiene(v.get());
+        a.detiene(v.get());
+    });
+    a.inicia(v.get());
+    EXPECT_TRUE(EsperaFin(v.get(), 20000)) << "the run went on after the stop";
+    EXPECT_TRUE(enMarcha);
+    // Nothing is left half started by the second click.
+    QTest::qWait(100);
+    EXPECT_FALSE(v->Calculando());
+    if (a.trasParar) a.trasParar(v.get());
+    v.reset();
+    EXPECT_TRUE(EsperaHilos(20000));
+}
+
+// Two windows: a short run started in the second while the first's long run goes on
+// delivers at once, without waiting for the first.
+inline void DosVentanasIndependientes(const FabricaVentana& fabrica, const AccionLarga& a) {
+    SCOPED_TRACE(a.nombre);
+    GrabadorDialogos dialogos;
+    std::unique_ptr<VentanaLeccion> larga(fabrica()), corta(fabrica());
+    for (VentanaLeccion* v : {larga.get(), corta.get()}) {
+        v->resize(1200, 820);
+        v->show();
+    }
+    a.preparaLarga(larga.get());
+    a.preparaCorta(corta.get());
+    bool cortaEntregada = false, largaEnMarcha = false;
+    QTimer::singleShot(100, corta.get(), [&] {
+        a.inicia(corta.get());
+        cortaEntregada = EsperaFin(corta.get(), 10000);
+        largaEnMarcha = larga->Calculando();
+        // The long one is not needed any more.
+        larga->close();
+    });
+    a.inicia(larga.get());
+    EXPECT_TRUE(EsperaA([&] { return cortaEntregada; }, 15000));
+    EXPECT_TRUE(largaEnMarcha) << "the short run waited for the long one";
+    EXPECT_TRUE(EsperaFin(larga.get(), 20000));
+    larga.reset();
+    corta.reset();
+    EXPECT_TRUE(EsperaHilos(20000));
+}
+
+inline void CompruebaAccionesLargas(const FabricaVentana& fabrica,
+                                    std::initializer_list<AccionLarga> acciones) {
+    for (const AccionLarga& a : acciones) {
+        CierraDuranteLaMarcha(fabrica, a);
+        DobleClicEnLaParada(fabrica, a);
+        DosVentanasIndependientes(fabrica, a);
+    }
+}
