@@ -409,6 +409,8 @@ void Recorrido::MensajeEntreDosUsuarios(VentanaLeccion* v, const QString& claveL
     Teclea(Hijo<QLineEdit>(v, QStringLiteral("txtAsunto")), asunto);
     Teclea(Hijo<QPlainTextEdit>(v, QStringLiteral("txtDestTextoOriginal")), texto);
     const bool enviado = destino > 0 && Dispara(v, QStringLiteral("enviar"));
+    // Enciphering is a job: the file is written when it is back.
+    EsperaHasta([&] { return !v->Calculando(); });
     Dispara(v, QStringLiteral("revisar"));
     const int llegado = fila(QStringLiteral("luis"), yo);
     Comprueba(QStringLiteral("RSA: mensaje enviado a luis"), enviado && llegado > 0,
