@@ -44,8 +44,9 @@ Lectura LeeAbierto(int fd, qint64 maximo, QByteArray& bytes, qint64 leer) {
 
 Lectura ErrorDeApertura(int error) {
     if (error == ENOENT) return Lectura::NoExiste;
-    // A link (ELOOP), or a pipe or device whose opening was refused.
-    if (error == ELOOP || error == ENXIO || error == ENODEV) return Lectura::NoEsFichero;
+    if (error == ELOOP) return Lectura::Enlace;
+    // A pipe or a device whose opening was refused.
+    if (error == ENXIO || error == ENODEV) return Lectura::NoEsFichero;
     return Lectura::Ilegible;
 }
 
@@ -190,6 +191,7 @@ Lectura CarpetaSegura::Lee(const QString& nombre, qint64 maximo, QByteArray& byt
     // Looked at before it is opened, so that not even a non-blocking open reaches a device.
     struct stat st {};
     if (::fstatat(fd_, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return ErrorDeApertura(errno);
+    if (S_ISLNK(st.st_mode)) return Lectura::Enlace;
     if (!S_ISREG(st.st_mode)) return Lectura::NoEsFichero;
     const int fd = ::openat(fd_, n.constData(), kAbrir);
     if (fd < 0) return ErrorDeApertura(errno);

@@ -11,7 +11,7 @@
 // cap; every write goes into folders held open by descriptor, so that a link swapped in
 // afterwards cannot send it elsewhere.
 
-enum class Lectura { Leido, NoExiste, NoEsFichero, DemasiadoGrande, Ilegible };
+enum class Lectura { Leido, NoExiste, Enlace, NoEsFichero, DemasiadoGrande, Ilegible };
 
 // The file at ruta (its folders are followed, the file itself never), at most `maximo` bytes.
 Lectura LeeFicheroAcotado(const QString& ruta, qint64 maximo, QByteArray& bytes);

@@ -238,6 +238,8 @@ bool ClsRSA::PublicaClave(QString* motivo) {
         case Lectura::Leido:
         case Lectura::NoExiste:
             break;
+        case Lectura::Enlace:
+            return falla(MotivoDeFallo(ELOOP, ruta));
         case Lectura::NoEsFichero:
             return falla(MotivoDeFallo(EINVAL, ruta));
         case Lectura::DemasiadoGrande:

@@ -197,10 +197,12 @@ TEST_F(ClaveRSA, SinCarpetaDeTrabajoEscribibleLaClaveVaALosDatosDelUsuario) {
     FijaClave(clave, QStringLiteral("ana"));
     EXPECT_TRUE(clave.ClaveOK());
     const QString fichero = clave.FicheroClavePrivada();
-    EXPECT_TRUE(fichero.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    EXPECT_TRUE(
+        fichero.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     EXPECT_TRUE(fichero.endsWith(QStringLiteral("/ana.RSA")));
     EXPECT_TRUE(QFile::exists(fichero));
-    EXPECT_EQ(QFile::permissions(fichero) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_EQ(QFile::permissions(fichero) & (QFile::ReadGroup | QFile::ReadOther),
+              QFile::Permissions());
 
     ClsRSA leida;
     leida.setUsuario(QStringLiteral("ana"));
