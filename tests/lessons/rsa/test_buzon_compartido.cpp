@@ -341,8 +341,12 @@ TEST_F(BuzonHostil, CadaEntradaPlantadaSeSaltaSinColgarNiEscribirFuera) {
         entorno.insert(QStringLiteral("QUELDA_T_ANA"), ana.t());
         const FinDelHijo fin =
             LanzaHijo(programa, QStringLiteral("BuzonHostil.Hijo"), entorno, Usuario());
-        ASSERT_TRUE(fin.termino) << "la ventana se quedó colgada";
-        ASSERT_EQ(fin.codigo, 0) << fin.salida.toStdString();
+        // Put back what the case made unreadable, so that the folders can be removed.
+        for (const QString& r : {m.EnBuzon("pepe"), m.EnBuzon("ana/RSA0.msg")})
+            ::chmod(Ruta(r).constData(), 0755);
+        EXPECT_TRUE(fin.termino) << "la ventana se quedó colgada";
+        EXPECT_EQ(fin.codigo, 0) << fin.salida.toStdString();
+        if (fin.codigo != 0) continue;
 
         const auto visto = LeeInforme(informe);
         const QStringList filas = visto.values(QStringLiteral("fila"));
@@ -378,9 +382,6 @@ TEST_F(BuzonHostil, CadaEntradaPlantadaSeSaltaSinColgarNiEscribirFuera) {
         RecordProperty(caso.nombre, visto.value(QStringLiteral("ms")).toStdString());
         std::printf("[ abrir    ] %s: %s ms\n", caso.nombre,
                     qPrintable(visto.value(QStringLiteral("ms"))));
-        // Put back what the test made unreadable, so that the folders can be removed.
-        for (const QString& r : {m.EnBuzon("pepe"), m.EnBuzon("ana/RSA0.msg")})
-            ::chmod(Ruta(r).constData(), 0755);
     }
 }
 

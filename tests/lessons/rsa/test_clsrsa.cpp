@@ -52,6 +52,8 @@ TEST_F(ClaveRSA, LaComprobacionRechazaCadaFaltaConSuMensaje) {
         // 10009 and 10039 are both 1 more than a multiple of 3.
         {"s no es primo con Fi(Q)", "10009", "10039", "3", 1,
          "El número s debe ser primo con 100460304"},
+        // Passes every other check, but Fi(257·257) is not 256·256: deciphering gives noise.
+        {"primos iguales", "257", "257", "5", 1, "q(2) debe ser distinto de q(1)."},
     };
     for (const CasoClave& caso : casos) {
         SCOPED_TRACE(caso.nombre);
