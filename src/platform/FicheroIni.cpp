@@ -10,16 +10,26 @@
 
 namespace {
 
-// The file's lines without their line ends (LF or CR LF); a missing file has none.
-std::optional<QStringList> LeeLineas(const QString& fichero) {
-    QFile f(fichero);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = f.readAll();
+// The lines of a file's bytes without their line ends (LF or CR LF).
+QStringList Lineas(const QByteArray& bytes) {
     QStringList lineas = DesdeWindows1252(bytes.toStdString()).split(u'\n');
     if (lineas.last().isEmpty()) lineas.removeLast();
     for (QString& linea : lineas)
         if (linea.endsWith(u'\r')) linea.chop(1);
     return lineas;
+}
+
+// The file's lines; a missing file has none.
+std::optional<QStringList> LeeLineas(const QString& fichero) {
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return Lineas(f.readAll());
+}
+
+QByteArray Bytes(const QStringList& lineas) {
+    const std::string bytes =
+        AWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 // The name of a "[section]" line, or nullopt for any other line.
@@ -95,27 +105,42 @@ bool Graba(const QString& fichero, const QStringList& lineas) {
     if (!f.open(QIODevice::WriteOnly)) return false;
     // A rewrite keeps the permissions the file had.
     if (QFile::exists(fichero)) f.setPermissions(QFile::permissions(fichero));
-    const std::string bytes =
-        AWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    if (f.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+    const QByteArray bytes = Bytes(lineas);
+    if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return false;
     }
     return f.commit();
 }
 
+QString ValorEn(const QStringList& lineas, const QString& seccion, const QString& clave,
+                const QString& defecto, int tamanoBuffer) {
+    QString valor = defecto;
+    const Tramo t = BuscaSeccion(lineas, seccion);
+    const qsizetype i = t.cabecera < 0 ? -1 : BuscaClave(lineas, t, clave);
+    if (i >= 0) valor = ValorDe(lineas[i]);
+    // The classic call copies into a buffer that keeps room for the final zero.
+    return valor.left(qMax(tamanoBuffer - 1, 0));
+}
+
 }  // namespace
 
 QString LeeIni(const QString& fichero, const QString& seccion, const QString& clave,
                const QString& defecto, int tamanoBuffer) {
-    QString valor = defecto;
-    if (const std::optional<QStringList> lineas = LeeLineas(fichero)) {
-        const Tramo t = BuscaSeccion(*lineas, seccion);
-        const qsizetype i = t.cabecera < 0 ? -1 : BuscaClave(*lineas, t, clave);
-        if (i >= 0) valor = ValorDe((*lineas)[i]);
-    }
-    // The classic call copies into a buffer that keeps room for the final zero.
-    return valor.left(qMax(tamanoBuffer - 1, 0));
+    const std::optional<QStringList> lineas = LeeLineas(fichero);
+    return ValorEn(lineas.value_or(QStringList()), seccion, clave, defecto, tamanoBuffer);
+}
+
+QString LeeIniDe(const QByteArray& contenido, const QString& seccion, const QString& clave,
+                 const QString& defecto, int tamanoBuffer) {
+    return ValorEn(Lineas(contenido), seccion, clave, defecto, tamanoBuffer);
+}
+
+QByteArray PonIniEn(const QByteArray& contenido, const QString& seccion, const QString& clave,
+                    const QString& valor) {
+    QStringList lineas = contenido.isEmpty() ? QStringList() : Lineas(contenido);
+    PonClave(lineas, seccion, clave, valor);
+    return Bytes(lineas);
 }
 
 bool EscribeIni(const QString& fichero, const QString& seccion, const QString& clave,

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // INI files with the rules of the classic private-profile functions, in Windows-1252 bytes:
@@ -9,6 +10,12 @@
 // missing), keeps every other line as it was, and writes CR LF line ends. Never QSettings.
 QString LeeIni(const QString& fichero, const QString& seccion, const QString& clave,
                const QString& defecto = {}, int tamanoBuffer = 1024);
+// The same rules on contents already read (Windows-1252 bytes), for callers that read files
+// their own way; PonIniEn gives the new contents (an empty input makes a new file).
+QString LeeIniDe(const QByteArray& contenido, const QString& seccion, const QString& clave,
+                 const QString& defecto = {}, int tamanoBuffer = 1024);
+QByteArray PonIniEn(const QByteArray& contenido, const QString& seccion, const QString& clave,
+                    const QString& valor);
 // False when the file cannot be written.
 bool EscribeIni(const QString& fichero, const QString& seccion, const QString& clave,
                 const QString& valor);

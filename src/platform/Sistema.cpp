@@ -25,7 +25,8 @@ QString FicheroRegistro() {
         if (QFileInfo::exists(carpetas[i] + relativo)) return carpetas[i] + relativo;
     // An installation under its own prefix keeps it in <prefix>/etc/xdg.
     if (QCoreApplication::instance()) {
-        const QString propio = QCoreApplication::applicationDirPath() + QStringLiteral("/../etc/xdg") + relativo;
+        const QString propio =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../etc/xdg") + relativo;
         if (QFileInfo::exists(propio)) return propio;
     }
     return QStringLiteral("/etc/xdg") + relativo;

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include "bignum/ModBigNum.h"
 #include "core/Windows1252.h"
 #include "platform/Ajustes.h"
+#include "platform/CarpetaSegura.h"
 #include "platform/FicheroIni.h"
 #include "platform/Rutas.h"
 #include "shell/ModGlobal.h"
@@ -182,6 +185,13 @@ void ClsRSA::Valida() {
         return;
     }
     if (!CompruebaPrimos()) return;
+    // Equal primes give a modulus whose Fi(Q) is not (q − 1)², and deciphering yields noise.
+    if (BMax(Bytes(q_[1]), Bytes(q_[2])) == 0) {
+        q_[0].clear();
+        fiQ_.clear();
+        Falla(QStringLiteral("q(2) debe ser distinto de q(1)."));
+        return;
+    }
     const QString q1 = q_[1].trimmed(), q2 = q_[2].trimmed();
     q_[0] = EvaluaExpresion(QStringLiteral("(%1)*(%2)").arg(q1, q2));
     fiQ_ = EvaluaExpresion(QStringLiteral("((%1)-1)*((%2)-1)").arg(q1, q2));
@@ -207,15 +217,87 @@ void ClsRSA::Valida() {
                                          FicheroClavePrivada());
 }
 
-bool ClsRSA::PublicaClave() {
+bool ClsRSA::PublicaClave(QString* motivo) {
+    const auto falla = [motivo](const QString& porque) {
+        if (motivo) *motivo = porque;
+        return false;
+    };
     const QString buzon = DirMensajes();
-    const QString usuario = Usuario();
+    const QString usuario = Usuario().trimmed();
+    if (buzon.isEmpty()) return falla(QStringLiteral("no se ha elegido el buzón"));
+    if (!NombreDeCarpetaValido(usuario))
+        return falla(QStringLiteral("el nombre de usuario no sirve como carpeta"));
+    const CarpetaSegura raiz = CarpetaSegura::Abre(ResuelveRuta(buzon));
+    if (!raiz.Valida()) return falla(MotivoDeFallo(raiz.Error(), raiz.Ruta()));
+    const CarpetaSegura carpeta = raiz.Subcarpeta(raiz.Busca(usuario), true);
+    if (!carpeta.Valida()) return falla(MotivoDeFallo(carpeta.Error(), carpeta.Ruta()));
+    const QString nombre = carpeta.Busca(QStringLiteral("Clave.RSA"));
+    const QString ruta = carpeta.Ruta() + u'/' + nombre;
+    QByteArray actual;
+    switch (carpeta.Lee(nombre, kMaximoClave, actual)) {
+        case Lectura::Leido:
+        case Lectura::NoExiste:
+            break;
+        case Lectura::Enlace:
+            return falla(MotivoDeFallo(ELOOP, ruta));
+        case Lectura::NoEsFichero:
+            return falla(MotivoDeFallo(EINVAL, ruta));
+        case Lectura::DemasiadoGrande:
+            return falla(MotivoDeFallo(EFBIG, ruta));
+        case Lectura::Ilegible:
+            return falla(MotivoDeFallo(EACCES, ruta));
+    }
+    const QByteArray nuevo = PonIniEn(PonIniEn(actual, kSeccion, QStringLiteral("q"), q_[0]),
+                                      kSeccion, QStringLiteral("s"), s_);
+    if (const int error = carpeta.Reemplaza(nombre, nuevo))
+        return falla(MotivoDeFallo(error, ruta));
+    return true;
+}
+
+bool ClsRSA::LeeClavePublica(const QString& buzon, const QString& usuario, QString& q, QString& s) {
+    q.clear();
+    s.clear();
     if (buzon.isEmpty() || !NombreDeCarpetaValido(usuario)) return false;
-    const QString carpeta = UneRuta(buzon, usuario);
-    if (!ExisteRuta(carpeta) && !QDir(ResuelveRuta(buzon)).mkdir(usuario)) return false;
-    const QString fichero = FicheroClavePublica(buzon, usuario);
-    return EscribeIni(fichero, kSeccion, QStringLiteral("q"), q_[0]) &&
-           EscribeIni(fichero, kSeccion, QStringLiteral("s"), s_);
+    const CarpetaSegura raiz = CarpetaSegura::Abre(ResuelveRuta(buzon));
+    const CarpetaSegura carpeta = raiz.Subcarpeta(raiz.Busca(usuario.trimmed()), false);
+    QByteArray bytes;
+    if (carpeta.Lee(carpeta.Busca(QStringLiteral("Clave.RSA")), kMaximoClave, bytes) !=
+        Lectura::Leido)
+        return false;
+    q = LeeIniDe(bytes, kSeccion, QStringLiteral("q"), {}, kBuffer);
+    s = LeeIniDe(bytes, kSeccion, QStringLiteral("s"), {}, kBuffer);
+    return true;
+}
+
+bool ClsRSA::ClavePublicaValida(const QString& q, const QString& s) {
+    const auto mayorQueUno = [](const QString& texto) {
+        const QString t = texto.trimmed();
+        return SoloDigitos(t) && BMax(AWindows1252(t), "1") == 1;
+    };
+    return mayorQueUno(q) && mayorQueUno(s);
+}
+
+QString ClsRSA::MotivoDeFallo(int error, const QString& ruta) {
+    switch (error) {
+        case ELOOP:
+            return ruta + QStringLiteral(" es un enlace, no un fichero o carpeta del buzón");
+        case ENOTDIR:
+            return ruta + QStringLiteral(" no es una carpeta");
+        case EINVAL:
+            return ruta + QStringLiteral(" no es un fichero normal");
+        case EFBIG:
+            return ruta + QStringLiteral(" es demasiado grande");
+        case ENOENT:
+            return ruta + QStringLiteral(" no existe");
+        case EPERM:
+            return ruta + QStringLiteral(" es de otro usuario y no se puede reemplazar");
+        case EACCES:
+            return QStringLiteral("no hay permiso para escribir en ") + ruta;
+        case ENOSPC:
+            return QStringLiteral("no queda espacio en el disco de ") + ruta;
+        default:
+            return ruta + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+    }
 }
 
 bool ClsRSA::TextoCodificable(const QString& texto) {

@@ -57,7 +57,19 @@ public:
     bool SalvaClave();
     void RecuperaClave();
     void Valida();
-    bool PublicaClave();
+    // Writes the published key into the user's folder of the mailbox, making the folder when
+    // missing; on failure `motivo` says why (a link, another user's file, no permission…).
+    bool PublicaClave(QString* motivo = nullptr);
+    // Reads a user's published key (q and s, empty when missing) without trusting the file:
+    // false when the folder or the file is a link, not a regular file, too large or unreadable.
+    static bool LeeClavePublica(const QString& buzon, const QString& usuario, QString& q,
+                                QString& s);
+    // A published key that can encipher: q and s whole numbers, both larger than 1.
+    static bool ClavePublicaValida(const QString& q, const QString& s);
+    // Why a mailbox file or folder could not be used, from the errno of the failure.
+    static QString MotivoDeFallo(int error, const QString& ruta);
+    // A key file holds two values of at most 8191 digits: anything longer is not a key.
+    static constexpr qint64 kMaximoClave = 64 * 1024;
 
     // The enciphered packets, packet k at index k − 1; a text that cannot be enciphered (see
     // TextoCodificable) or an empty one gives none.

@@ -1,8 +1,8 @@
 #include "lessons/rsa/ColMensajes.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <algorithm>
 
+#include "platform/CarpetaSegura.h"
 #include "platform/Rutas.h"
 
 QString ColMensajes::Clave(const QString& remitente, const QString& destinatario,
@@ -22,46 +22,60 @@ ColMensajes::Puntero ColMensajes::Add(const QString& remitente, const QString& d
     return mensaje;
 }
 
+namespace {
+
+void OrdenaSinCaso(QStringList& nombres) {
+    std::stable_sort(nombres.begin(), nombres.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+}
+
+bool EsNombreDeMensaje(const QString& nombre) {
+    return nombre.size() >= 7 && nombre.startsWith(QStringLiteral("RSA"), Qt::CaseInsensitive) &&
+           nombre.endsWith(QStringLiteral(".msg"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
 QStringList ColMensajes::Revisa(const QString& buzon, const std::function<void()>& antesDeLeer) {
     mensajes_.Clear();
     QStringList sinMensajes;
-    const QString raiz = ResuelveRuta(buzon);
-    QDir dir(raiz);
-    if (buzon.isEmpty() || !dir.exists()) {
-        if (antesDeLeer) antesDeLeer();
-        return sinMensajes;
-    }
-    const QStringList usuarios =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const CarpetaSegura raiz =
+        buzon.isEmpty() ? CarpetaSegura() : CarpetaSegura::Abre(ResuelveRuta(buzon));
+    // Real folders only: a user folder that is a link may lead anywhere.
+    QStringList usuarios = raiz.Nombres(CarpetaSegura::Tipo::Carpetas);
+    OrdenaSinCaso(usuarios);
     if (antesDeLeer) antesDeLeer();
+    // A folder or file that cannot be read is left out: it does not hide the others.
     for (const QString& usuario : usuarios) {
-        bool vacio = false;
-        if (!RevisaUsuario(raiz, usuario, vacio)) break;
-        if (vacio) sinMensajes << usuario;
+        const CarpetaSegura carpeta = raiz.Subcarpeta(usuario, false);
+        if (!carpeta.Valida()) continue;
+        if (!RevisaUsuario(carpeta, usuario)) sinMensajes << usuario;
     }
     return sinMensajes;
 }
 
-bool ColMensajes::RevisaUsuario(const QString& buzon, const QString& usuario, bool& sinMensajes) {
-    const QString ruta = buzon + u'/' + usuario + u'/';
-    QDir dir(ruta);
-    if (!dir.isReadable()) return false;
-    // Name filters match without regard to case; a message being written has another name.
-    const QStringList ficheros =
-        dir.entryList({QStringLiteral("RSA*.msg")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    sinMensajes = ficheros.isEmpty();
+bool ColMensajes::RevisaUsuario(const CarpetaSegura& carpeta, const QString& usuario) {
+    QStringList ficheros = carpeta.Nombres(CarpetaSegura::Tipo::NoCarpetas);
+    ficheros.removeIf([](const QString& n) { return !EsNombreDeMensaje(n); });
+    OrdenaSinCaso(ficheros);
     for (const QString& fichero : ficheros) {
-        const QFile f(ruta + fichero);
-        if (!QFileInfo(f).isReadable()) return false;
-        const clsMensaje::Contenido c = clsMensaje::LeeFichero(ruta + fichero, true);
+        // Only the header is read: the scan needs the sender and the subject.
+        QByteArray bytes;
+        if (carpeta.Lee(fichero, clsMensaje::kMaximoFichero, bytes, clsMensaje::kBytesCabecera) !=
+            Lectura::Leido)
+            continue;
+        const clsMensaje::Contenido c =
+            clsMensaje::Analiza(bytes, true, bytes.size() < clsMensaje::kBytesCabecera);
         if (!c.completo) continue;  // not a message: no sender and subject
+        const QString ruta = carpeta.Ruta() + u'/' + fichero;
         if (auto m = Item(Clave(c.remitente, usuario, c.asunto))) {
             m->Destinatario = usuario;
             m->Remitente = c.remitente;
-            m->NombreFichero = ruta + fichero;
+            m->NombreFichero = ruta;
         } else {
-            Add(c.remitente, usuario, c.asunto, ruta + fichero);
+            Add(c.remitente, usuario, c.asunto, ruta);
         }
     }
-    return true;
+    return !ficheros.isEmpty();
 }

@@ -10,6 +10,8 @@
 
 // The messages found in the mailbox, in the order found, keyed by
 // Trim(sender) + "." + Trim(recipient) + "." + Trim(subject) without regard to case.
+class CarpetaSegura;
+
 class ColMensajes {
 public:
     using Puntero = std::shared_ptr<clsMensaje>;
@@ -30,11 +32,13 @@ public:
 
     // Reads the mailbox into the collection: every user folder's RSA*.msg files, the last
     // listed of several with one key kept. antesDeLeer runs once the user folders are listed;
-    // the result is the folders without messages. A failure ends the scan silently.
+    // the result is the folders without messages. Links, pipes, devices, files too large and
+    // entries that cannot be read are left out, and the rest is still read.
     QStringList Revisa(const QString& buzon, const std::function<void()>& antesDeLeer = {});
 
 private:
-    bool RevisaUsuario(const QString& buzon, const QString& usuario, bool& sinMensajes);
+    // False when the folder holds no message file.
+    bool RevisaUsuario(const CarpetaSegura& carpeta, const QString& usuario);
 
     Coleccion<clsMensaje> mensajes_;
 };

@@ -21,9 +21,9 @@
 
 #include "core/Aleatorio.h"
 #include "core/Dialogos.h"
+#include "core/Formato.h"
 #include "core/TextoNumerico.h"
 #include "lessons/rsa/FormClaveRSA.h"
-#include "platform/FicheroIni.h"
 #include "shell/ModGlobal.h"
 #include "shell/RegistroLecciones.h"
 #include "widgets/Imagenes.h"
@@ -87,6 +87,39 @@ int16_t A16Bits(double v) {
 bool TieneTexto(const QString& texto) {
     return !texto.trimmed().isEmpty();
 }
+
+// Message boxes stay on the screen: a number of thousands of digits (the bound of a packet of
+// r = 32767 characters has 98,301) shows its two ends and how many digits it has.
+QString AcortaNumeros(const QString& texto) {
+    constexpr qsizetype kExtremo = 24;
+    QString corto;
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        qsizetype fin = i;
+        while (fin < texto.size() && texto[fin].isDigit()) ++fin;
+        const qsizetype largo = fin - i;
+        if (largo > 3 * kExtremo)
+            corto += texto.mid(i, kExtremo) + QStringLiteral("…") +
+                     texto.mid(fin - kExtremo, kExtremo) +
+                     QStringLiteral(" (%1 cifras)")
+                         .arg(Formato(int64_t(largo), QStringLiteral("#,###,###,##0")));
+        else
+            corto += texto.mid(i, largo);
+        if (fin < texto.size()) corto += texto[fin];
+        i = fin + 1;
+    }
+    return corto;
+}
+
+// A name or a subject typed or planted at any length, cut for a message box.
+QString Acorta(const QString& texto) {
+    constexpr qsizetype kMaximo = 200;
+    return texto.size() <= kMaximo ? texto : texto.left(kMaximo) + QStringLiteral("…");
+}
+
+// The widest a name column of the message list grows: a sender line of thousands of
+// characters must not push the subject off the window.
+constexpr int kAnchoMaximoNombre = 4000;
 
 // The folder browser with its two prompt lines; the empty text when cancelled.
 QString EligeCarpeta(QWidget* padre, const QString& inicial) {
@@ -370,7 +403,7 @@ void FormRSA::MuestraClave() {
 void FormRSA::Clave_ValidaClave(bool& ok, const QString& mensaje) {
     // A valid key that could not be saved is shown too: only its file is missing.
     if (ok || Clave->ClaveOK()) MuestraClave();
-    if (!ok) MsgBox(mensaje, Icono::Critico, QStringLiteral("Error en la clave"));
+    if (!ok) MsgBox(AcortaNumeros(mensaje), Icono::Critico, QStringLiteral("Error en la clave"));
     const bool usable = ok || Clave->ClaveOK();
     cmdCodificar->setEnabled(usable);
     cmdDescodificar->setEnabled(usable);
@@ -413,8 +446,10 @@ void FormRSA::SeleccionaBuzon() {
 
 void FormRSA::PublicaClave() {
     if (Clave->DirMensajes().isEmpty()) return;
-    if (!Clave->PublicaClave())
-        MsgBox(QStringLiteral("No se pudo publicar la clave en ") + Clave->DirMensajes(),
+    QString motivo;
+    if (!Clave->PublicaClave(&motivo))
+        MsgBox(QStringLiteral("No se pudo publicar la clave en %1: %2.")
+                   .arg(Clave->DirMensajes(), motivo),
                Icono::Critico, QStringLiteral("Publicar clave"));
 }
 
@@ -532,7 +567,8 @@ void FormRSA::ListaMensajes(const QStringList& sinMensajes) {
     if (filas > 1) FlexMensajes->Sort(Rejilla::Orden::GenericoAscendente, 1, filas - 1, 0, 2);
     FlexMensajes->AutoSize(0, 1);
     for (int col = 0; col <= 1; ++col)
-        FlexMensajes->setColWidth(col, qMax(FlexMensajes->ColWidth(col) + 200, 1400));
+        FlexMensajes->setColWidth(
+            col, qBound(1400, FlexMensajes->ColWidth(col) + 200, kAnchoMaximoNombre));
 }
 
 void FormRSA::RestauraSeleccion(const QString& destinatario, const QString& asunto) {
@@ -589,13 +625,12 @@ void FormRSA::setDestinatarioActual(const QString& usuario) {
     }
     enviar_->setEnabled(TieneTexto(txtDestTextoOriginal->toPlainText()));
     ventana->setWindowTitle(QStringLiteral("Clave de ") + usuario);
-    const QString fichero = ClsRSA::FicheroClavePublica(Clave->DirMensajes(), usuario);
-    ventana->txtDestQ->setText(
-        fichero.isEmpty() ? QString()
-                          : LeeIni(fichero, QStringLiteral("RSA"), QStringLiteral("q"), {}, 8192));
-    ventana->txtDestS->setText(
-        fichero.isEmpty() ? QString()
-                          : LeeIni(fichero, QStringLiteral("RSA"), QStringLiteral("s"), {}, 8192));
+    // Another user may have planted anything as the key file: it is read with care, and what
+    // cannot be read leaves the key empty, as a missing file does.
+    QString q, s;
+    ClsRSA::LeeClavePublica(Clave->DirMensajes(), usuario, q, s);
+    ventana->txtDestQ->setText(q);
+    ventana->txtDestS->setText(s);
     if (usuario.compare(Clave->Usuario(), Qt::CaseInsensitive) == 0)
         ventana->TxtDestT->setText(Clave->t());
     else
@@ -624,8 +659,17 @@ void FormRSA::Envia() {
     const QString d = destinatarioActual_;
     const QString a = txtAsunto->text();
     if (mensajes_ && mensajes_->Item(ColMensajes::Clave(u, d, a))) {
-        MsgBox(QStringLiteral("Ya hay un mensaje de %1 para %2 con asunto '%3'").arg(u, d, a),
+        MsgBox(QStringLiteral("Ya hay un mensaje de %1 para %2 con asunto '%3'")
+                   .arg(Acorta(u), Acorta(d), Acorta(a)),
                Icono::Critico, QStringLiteral("Mensaje repetido"));
+        return;
+    }
+    // Without a usable key every packet would be "Error" or "0": nothing is written.
+    if (!ClsRSA::ClavePublicaValida(ClaveDestino->q(0), ClaveDestino->s())) {
+        MsgBox(QStringLiteral("%1 no ha publicado una clave válida (q y s enteros mayores que 1): "
+                              "no se le puede enviar el mensaje.")
+                   .arg(Acorta(d)),
+               Icono::Critico, QStringLiteral("Mensaje no enviado"));
         return;
     }
     clsMensaje mensaje;
@@ -654,8 +698,10 @@ void FormRSA::Envia() {
         [this, envio, d](QStringList paquetes, bool detenido) {
             if (detenido) return;
             envio->setPaquetes(paquetes);
-            if (envio->Envia().isEmpty())
-                MsgBox(QStringLiteral("No se pudo escribir el mensaje en el buzón de ") + d,
+            QString motivo;
+            if (envio->Envia(&motivo).isEmpty())
+                MsgBox(QStringLiteral("No se pudo escribir el mensaje en el buzón de %1: %2.")
+                           .arg(Acorta(d), motivo),
                        Icono::Critico, QStringLiteral("Mensaje no enviado"));
         },
         EntradasDe(PanelFicha(kFichaEnvio)));
@@ -668,7 +714,10 @@ void FormRSA::Recibe() {
     if (!m) return;
     ClaveDestino->setT(VentanaClave()->TxtDestT->text());
     m->Clave = ClaveDestino;
-    m->Recibe();
+    if (!m->Recibe())
+        MsgBox(QStringLiteral("El fichero del mensaje ya no se puede leer como mensaje: ") +
+                   m->NombreFichero,
+               Icono::Critico, QStringLiteral("Recibir el mensaje"));
     txtAsunto->setText(m->Asunto());
     txtDestTextoOriginal->setPlainText(m->TextoOriginal());
 }

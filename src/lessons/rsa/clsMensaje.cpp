@@ -1,18 +1,12 @@
 #include "lessons/rsa/clsMensaje.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSet>
 
 #include "core/Windows1252.h"
 #include "lessons/rsa/ClsRSA.h"
+#include "platform/CarpetaSegura.h"
 #include "platform/Rutas.h"
 
 namespace {
@@ -24,74 +18,28 @@ QString ErrorTexto() {
         "El texto del mensaje que quiere enviar puede confundir al destinatario.");
 }
 
-bool EscribeTodo(int fd, const std::string& bytes) {
-    size_t hecho = 0;
-    while (hecho < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + hecho, bytes.size() - hecho);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        hecho += size_t(n);
-    }
-    return ::fsync(fd) == 0 || errno == EINVAL;
-}
-
-// A file of that name created here and now, or -1 (also when the name is taken).
-int CreaExclusivo(const QString& ruta) {
-    return ::open(QFile::encodeName(ruta).constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
-}
-
-// The names of the folder's files in lower case: a name taken in any letter case is taken.
-QSet<QString> NombresOcupados(const QString& carpeta) {
-    QSet<QString> nombres;
-    for (const QString& n : QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        nombres.insert(n.toLower());
-    return nombres;
-}
-
-// Links the complete temporary file to the first free message name; a link never replaces a
+// Gives the complete temporary file the first free message name; a link never replaces a
 // file, so two senders that pick the same number at once both get a name of their own. Where
 // the file system cannot link, the final name is created exclusively instead.
-QString PonEnSuSitio(const QString& carpeta, const QString& temporal, const std::string& bytes) {
-    const QSet<QString> ocupados = NombresOcupados(carpeta);
+QString PonEnSuSitio(const CarpetaSegura& carpeta, const QString& temporal, const QByteArray& bytes,
+                     int& error) {
+    // A name taken in any letter case is taken.
+    QSet<QString> ocupados;
+    for (const QString& n : carpeta.Nombres(CarpetaSegura::Tipo::NoCarpetas))
+        ocupados.insert(n.toLower());
+    error = EEXIST;
     for (int n = 1; n <= kMaximoMensajes; ++n) {
         const QString nombre = clsMensaje::NombreDeMensaje(n);
         if (ocupados.contains(nombre.toLower())) continue;
-        const QString ruta = carpeta + u'/' + nombre;
         if (!temporal.isEmpty()) {
-            if (::link(QFile::encodeName(temporal).constData(),
-                       QFile::encodeName(ruta).constData()) == 0)
-                return ruta;
-            if (errno == EEXIST) continue;
-            if (errno != EPERM && errno != ENOTSUP && errno != EXDEV && errno != EMLINK) return {};
+            error = carpeta.Enlaza(temporal, nombre);
+            if (error == 0) return nombre;
+            if (error == EEXIST) continue;
+            if (error != EPERM && error != ENOTSUP && error != EXDEV && error != EMLINK) return {};
         }
-        const int fd = CreaExclusivo(ruta);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return {};
-        }
-        const bool ok = EscribeTodo(fd, bytes);
-        ::close(fd);
-        return ok ? ruta : QString();
-    }
-    return {};
-}
-
-// The whole message under a name that no scan lists (it does not match RSA*.msg).
-QString EscribeTemporal(const QString& carpeta, const std::string& bytes) {
-    for (int intento = 0; intento < 100; ++intento) {
-        const QString ruta = carpeta + QStringLiteral("/.envio-%1-%2.tmp")
-                                           .arg(::getpid())
-                                           .arg(QRandomGenerator::global()->generate64(), 0, 16);
-        const int fd = CreaExclusivo(ruta);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return {};
-        }
-        const bool ok = EscribeTodo(fd, bytes);
-        ::close(fd);
-        if (ok) return ruta;
-        QFile::remove(ruta);
-        return {};
+        error = carpeta.CreaNuevo(nombre, bytes);
+        if (error == 0) return nombre;
+        if (error != EEXIST) return {};
     }
     return {};
 }
@@ -103,25 +51,35 @@ QString clsMensaje::NombreDeMensaje(int n) {
 }
 
 clsMensaje::Contenido clsMensaje::LeeFichero(const QString& ruta, bool soloCabecera) {
+    QByteArray bytes;
+    if (LeeFicheroAcotado(ruta, kMaximoFichero, bytes) != Lectura::Leido) return {};
+    return Analiza(bytes, soloCabecera);
+}
+
+clsMensaje::Contenido clsMensaje::Analiza(const QByteArray& bytes, bool soloCabecera, bool entero) {
     Contenido c;
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return c;
-    // A header line longer than this is not a name or a subject: the rest of it is dropped.
-    constexpr qint64 kLargoCabecera = 64 * 1024;
-    const auto linea = [&f](qint64 maximo) {
-        QByteArray b = f.readLine(maximo);
-        if (maximo > 0 && b.size() >= maximo - 1 && !b.endsWith('\n'))
-            f.readLine();  // the rest of the line
-        while (b.endsWith('\n') || b.endsWith('\r')) b.chop(1);
-        return DesdeWindows1252(b.toStdString());
+    qsizetype pos = 0;
+    // The next line without its line end; false at the end of the bytes, and for a line that
+    // the bytes read do not hold whole.
+    const auto linea = [&](QString& texto) {
+        if (pos >= bytes.size()) return false;
+        qsizetype fin = bytes.indexOf('\n', pos);
+        if (fin < 0) {
+            if (!entero) return false;
+            fin = bytes.size();
+        }
+        QByteArrayView l(bytes.constData() + pos, fin - pos);
+        pos = fin + 1;
+        while (l.endsWith('\r')) l.chop(1);
+        texto = DesdeWindows1252(std::string(l.data(), size_t(l.size())));
+        return true;
     };
-    if (f.atEnd()) return c;
-    c.remitente = linea(kLargoCabecera);
-    if (f.atEnd()) return c;
-    c.asunto = linea(kLargoCabecera);
+    if (!linea(c.remitente) || c.remitente.size() > kLargoCabecera) return {};
+    if (!linea(c.asunto) || c.asunto.size() > kLargoCabecera) return {};
     c.completo = true;
     if (soloCabecera) return c;
-    while (!f.atEnd()) c.paquetes << linea(0);
+    QString paquete;
+    while (linea(paquete)) c.paquetes << paquete;
     return c;
 }
 
@@ -158,34 +116,53 @@ void clsMensaje::DesCodifica() {
         setTextoOriginal(Clave->DesCodifica(paquetes_));
 }
 
-QString clsMensaje::Envia() {
-    if (!Clave || !ClsRSA::NombreDeCarpetaValido(Destinatario)) return {};
+QString clsMensaje::Envia(QString* motivo) {
+    const auto falla = [motivo](const QString& porque) {
+        if (motivo) *motivo = porque;
+        return QString();
+    };
+    if (!Clave || !ClsRSA::NombreDeCarpetaValido(Destinatario))
+        return falla(QStringLiteral("el destinatario no es un usuario del buzón"));
+    // A key that cannot encipher would deliver "Error" or "0" for every character.
+    if (!ClsRSA::ClavePublicaValida(Clave->q(0), Clave->s()))
+        return falla(QStringLiteral("el destinatario no tiene una clave publicada válida"));
     const QString buzon = Clave->DirMensajes();
-    if (buzon.isEmpty() || !ExisteRuta(buzon)) return {};
-    QString carpeta = UneRuta(buzon, Destinatario.trimmed());
-    if (!ExisteRuta(carpeta)) QDir(ResuelveRuta(buzon)).mkdir(Destinatario.trimmed());
-    carpeta = ResuelveRuta(carpeta);
-    if (!QFileInfo(carpeta).isDir()) return {};
+    if (buzon.isEmpty()) return falla(QStringLiteral("no se ha elegido el buzón"));
+    const CarpetaSegura raiz = CarpetaSegura::Abre(ResuelveRuta(buzon));
+    if (!raiz.Valida()) return falla(ClsRSA::MotivoDeFallo(raiz.Error(), raiz.Ruta()));
+    const CarpetaSegura carpeta = raiz.Subcarpeta(raiz.Busca(Destinatario.trimmed()), true);
+    if (!carpeta.Valida()) return falla(ClsRSA::MotivoDeFallo(carpeta.Error(), carpeta.Ruta()));
 
     QStringList lineas{Remitente, asunto_.trimmed()};
     lineas += paquetes_;
-    const std::string bytes =
+    const std::string texto =
         AWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    const QString temporal = EscribeTemporal(carpeta, bytes);
-    const QString ruta = PonEnSuSitio(carpeta, temporal, bytes);
-    if (!temporal.isEmpty()) QFile::remove(temporal);
-    return ruta;
+    const QByteArray bytes(texto.data(), qsizetype(texto.size()));
+    // What the recipient could not read is not written.
+    if (bytes.size() > kMaximoFichero)
+        return falla(QStringLiteral("el mensaje es demasiado largo (más de %1 MB cifrado)")
+                         .arg(kMaximoFichero / (1024 * 1024)));
+    // The whole message first goes under a name that no scan lists (it does not match
+    // RSA*.msg), so that nobody reads it half written.
+    QString temporal;
+    if (carpeta.CreaTemporal(QStringLiteral("envio"), bytes, temporal) != 0) temporal.clear();
+    int error = 0;
+    const QString nombre = PonEnSuSitio(carpeta, temporal, bytes, error);
+    if (!temporal.isEmpty()) carpeta.Borra(temporal);
+    if (nombre.isEmpty()) return falla(ClsRSA::MotivoDeFallo(error, carpeta.Ruta()));
+    return carpeta.Ruta() + u'/' + nombre;
 }
 
-void clsMensaje::Recibe() {
+bool clsMensaje::Recibe() {
     const Contenido c = LeeFichero(NombreFichero);
     paquetes_.clear();
     if (!c.completo) {
         setTextoOriginal(QString());
-        return;
+        return false;
     }
     Remitente = c.remitente;
     asunto_ = c.asunto;
     paquetes_ = c.paquetes;
     setTextoOriginal(Clave ? Clave->DesCodifica(paquetes_) : QString());
+    return true;
 }

@@ -33,12 +33,21 @@ public:
     void Codifica();
     void DesCodifica();
     // Writes a new message file into the recipient's folder; the path written, or empty when
-    // it could not be written.
-    QString Envia();
-    void Recibe();
+    // it could not be written (then `motivo` says why).
+    QString Envia(QString* motivo = nullptr);
+    // False when the file could not be read as a message (the text is then empty).
+    bool Recibe();
 
     // The file name of message n of a user folder ("RSA1.msg" … "RSAA.msg" … "RSA10.msg").
     static QString NombreDeMensaje(int n);
+
+    // The largest message file read or written: thousands of characters under a key of
+    // hundreds of digits, a few hundred under the largest keys (8191 digits a packet).
+    static constexpr qint64 kMaximoFichero = 4 * 1024 * 1024;
+    // A sender or subject line longer than this is not a name or a subject.
+    static constexpr qsizetype kLargoCabecera = 64 * 1024;
+    // Enough bytes of a file to hold both header lines.
+    static constexpr qsizetype kBytesCabecera = 2 * (kLargoCabecera + 2);
 
     // What a message file holds; `completo` is false when it cannot be read or lacks one of
     // its two header lines. With soloCabecera the packets are not read.
@@ -49,6 +58,9 @@ public:
         QStringList paquetes;
     };
     static Contenido LeeFichero(const QString& ruta, bool soloCabecera = false);
+    // The same from bytes already read; `entero` tells whether they are the whole file or
+    // only its first kBytesCabecera.
+    static Contenido Analiza(const QByteArray& bytes, bool soloCabecera, bool entero = true);
 
 private:
     void Rechaza();

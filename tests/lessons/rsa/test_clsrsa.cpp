@@ -52,6 +52,8 @@ TEST_F(ClaveRSA, LaComprobacionRechazaCadaFaltaConSuMensaje) {
         // 10009 and 10039 are both 1 more than a multiple of 3.
         {"s no es primo con Fi(Q)", "10009", "10039", "3", 1,
          "El número s debe ser primo con 100460304"},
+        // Passes every other check, but Fi(257·257) is not 256·256: deciphering gives noise.
+        {"primos iguales", "257", "257", "5", 1, "q(2) debe ser distinto de q(1)."},
     };
     for (const CasoClave& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -197,10 +199,12 @@ TEST_F(ClaveRSA, SinCarpetaDeTrabajoEscribibleLaClaveVaALosDatosDelUsuario) {
     FijaClave(clave, QStringLiteral("ana"));
     EXPECT_TRUE(clave.ClaveOK());
     const QString fichero = clave.FicheroClavePrivada();
-    EXPECT_TRUE(fichero.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    EXPECT_TRUE(
+        fichero.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     EXPECT_TRUE(fichero.endsWith(QStringLiteral("/ana.RSA")));
     EXPECT_TRUE(QFile::exists(fichero));
-    EXPECT_EQ(QFile::permissions(fichero) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_EQ(QFile::permissions(fichero) & (QFile::ReadGroup | QFile::ReadOther),
+              QFile::Permissions());
 
     ClsRSA leida;
     leida.setUsuario(QStringLiteral("ana"));

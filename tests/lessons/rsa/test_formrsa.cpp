@@ -280,6 +280,58 @@ TEST_F(VentanaRSA, UnMensajeRepetidoSeRechazaTrasRevisar) {
     EXPECT_FALSE(QFile::exists(EnBuzon(QStringLiteral("luis/RSA3.msg"))));
 }
 
+TEST_F(VentanaRSA, NoSeEnviaANadieSinUnaClavePublicadaValida) {
+    GuardaMiClave();
+    const struct {
+        const char* usuario;
+        QByteArray clave;  // empty: no key file at all
+    } casos[] = {
+        {"sinclave", {}},
+        {"texto", "[RSA]\r\nq=hola\r\ns=3\r\n"},
+        {"uno", "[RSA]\r\nq=1\r\ns=3\r\n"},
+        {"sins", "[RSA]\r\nq=3233\r\n"},
+    };
+    for (const auto& caso : casos) {
+        QDir().mkpath(EnBuzon(QString::fromLatin1(caso.usuario)));
+        if (!caso.clave.isEmpty())
+            Escribe(EnBuzon(QString::fromLatin1(caso.usuario) + QStringLiteral("/Clave.RSA")),
+                    caso.clave);
+    }
+    Abre();
+    for (const auto& caso : casos) {
+        const QString usuario = QString::fromLatin1(caso.usuario);
+        SCOPED_TRACE(caso.usuario);
+        dialogos.mensajes.clear();
+        Lista()->setRow(FilaDe(usuario, QString()));
+        Control<QLineEdit>(QStringLiteral("txtAsunto"))->setText(QStringLiteral("Hola"));
+        Control<QPlainTextEdit>(QStringLiteral("txtDestTextoOriginal"))
+            ->setPlainText(QStringLiteral("¿Me lees?"));
+        Boton("enviar")->trigger();
+        ASSERT_EQ(dialogos.mensajes.size(), 1u);
+        EXPECT_EQ(dialogos.mensajes[0].texto,
+                  usuario + QStringLiteral(" no ha publicado una clave válida (q y s enteros "
+                                           "mayores que 1): no se le puede enviar el mensaje."));
+        EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Mensaje no enviado"));
+        EXPECT_TRUE(QDir(EnBuzon(usuario)).entryList({QStringLiteral("RSA*")}).isEmpty());
+    }
+}
+
+TEST_F(VentanaRSA, LosNumerosYNombresLargosNoSeSalenDeLaPantalla) {
+    GuardaMiClave();
+    Escribe(EnBuzon(QStringLiteral("luis/RSA1.msg")), QByteArray(64 * 1024, 'a') + "\r\nLargo\r\n");
+    Abre();
+    EXPECT_LE(Lista()->ColWidth(1), 4000);
+    EXPECT_EQ(Lista()->TextMatrix(1, 1).size(), 64 * 1024);  // the cell keeps the whole name
+
+    // The bound of a packet of 32767 characters has 98,301 digits.
+    Control<QLineEdit>(QStringLiteral("txtR"))->setText(QStringLiteral("32767"));
+    ASSERT_EQ(dialogos.mensajes.size(), 1u);
+    const QString texto = dialogos.mensajes[0].texto;
+    EXPECT_LT(texto.size(), 200) << texto.toStdString();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("q(1) debe ser mayor que 255255255")));
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("255255 (98.301 cifras)."))) << texto.toStdString();
+}
+
 TEST_F(VentanaRSA, LaVentanaDeClaveAcompanaALaCuartaPagina) {
     GuardaMiClave();
     Abre();
