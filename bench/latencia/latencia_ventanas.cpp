@@ -1,0 +1,223 @@
+// How the windows answer while they compute, run by hand:
+//   QT_QPA_PLATFORM=offscreen build/bench/latencia_ventanas
+// For every long action of every window, in the frame as the program opens it: the longest gap
+// between the ticks of a 10 ms timer while the action runs (goal: under 100 ms), and the time
+// from closing the window during the run to its destruction (goal: under 0.5 s). At the end,
+// the time from quitting the program during three long jobs to the end of its process (goal:
+// under 1 s), with no sieve left running.
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QRadioButton>
+#include <QThread>
+#include <QTimer>
+
+#include "bignum/BigNum.h"
+#include "core/Dialogos.h"
+#include "shell/AplicacionQuelda.h"
+#include "shell/FormPrincipal.h"
+#include "shell/TrabajoEnFondo.h"
+#include "shell/VentanaLeccion.h"
+#include "shell/clsSesion.h"
+#include "widgets/Rejilla.h"
+
+namespace {
+
+using Paso = std::function<void(QWidget*)>;
+
+struct Accion {
+    const char* ventana;
+    const char* nombre;
+    Paso prepara;
+    Paso inicia;
+};
+
+template <class T>
+T* Hijo(QWidget* v, const char* nombre) {
+    return v->findChild<T*>(QString::fromUtf8(nombre));
+}
+Paso Escribe(const char* caja, const char* texto) {
+    return [=](QWidget* v) { Hijo<QLineEdit>(v, caja)->setText(QString::fromUtf8(texto)); };
+}
+Paso Marca(const char* opcion) {
+    return [=](QWidget* v) { Hijo<QRadioButton>(v, opcion)->setChecked(true); };
+}
+Paso Pulsa(const char* boton) {
+    return [=](QWidget* v) { Hijo<QAbstractButton>(v, boton)->click(); };
+}
+Paso Y(Paso a, Paso b) {
+    return [=](QWidget* v) {
+        a(v);
+        b(v);
+    };
+}
+Paso Celda(const char* rejilla, int fila, int col, const char* texto) {
+    return [=](QWidget* v) { Hijo<Rejilla>(v, rejilla)->setTextMatrix(fila, col, QString::fromUtf8(texto)); };
+}
+Paso EditaCelda(const char* rejilla, int fila, int col) {
+    return [=](QWidget* v) { emit Hijo<Rejilla>(v, rejilla)->AfterEdit(fila, col); };
+}
+
+const char* kSemiprimo = "(10^34+193)*(10^35+69)";
+const char* kFiSemiprimo = "Fi((10^34+193)*(10^35+69))";
+
+std::vector<Accion> Acciones() {
+    return {
+        {"FormPrimos", "¿Es primo? 2^21701-1", Escribe("txtNúmero", "2^21701-1"), Pulsa("cmdEsPrimo")},
+        {"FormPrimos", "Siguiente primo de 10^1500+1", Escribe("txtNúmero", "10^1500+1"), Pulsa("cmdSigPrimo")},
+        {"FormPrimos", "criba propia hasta 4·10^8", Y(Marca("optTipoCriba(0)"), Escribe("txtMaxPrimo", "400000000")),
+         Pulsa("BtnCriba")},
+        {"FormPrimos", "lista de la biblioteca hasta 2^31-1",
+         Y(Marca("optTipoCriba(1)"), Escribe("txtMaxPrimo", "2147483647")), Pulsa("BtnCriba")},
+        {"FormPrimos", "factorización ingenua de un primo", Y(Marca("OptAlgoritmo(0)"), Escribe("txtN", "922337203685461")),
+         Pulsa("BtnFactoriza")},
+        {"FormPrimos", "factorización avanzada, 70 cifras", Y(Marca("OptAlgoritmo(2)"), Escribe("txtN", kSemiprimo)),
+         Pulsa("BtnFactoriza")},
+        {"FormUnidades", "tabla de φ con Fi()", Celda("FlexEulerFi", 1, 0, kFiSemiprimo), EditaCelda("FlexEulerFi", 1, 0)},
+        {"FormUnidades", "cuestión 1 con Fi()", Escribe("TxtN", kFiSemiprimo), Pulsa("cmdSol1")},
+        {"FormUnidades", "cuestión 2, φ(a·b)", Y(Escribe("TxtA", kSemiprimo), Escribe("TxtB", "6")), Pulsa("cmdSol2")},
+        {"FormTCR", "respuesta con Fi()",
+         Y(Y(Escribe("txtNumEcuaciones", "3"), Pulsa("cmdProblema1")),
+           [](QWidget* v) { Hijo<QPlainTextEdit>(v, "txtSol1")->setPlainText(QString::fromUtf8(kFiSemiprimo)); }),
+         Pulsa("cmdSol1")},
+        {"FormCalc", "celda con Fi()", Celda("FlexCalc", 1, 1, kFiSemiprimo), EditaCelda("FlexCalc", 1, 1)},
+        {"FormRecursión1", "FibR(40)", Escribe("TxtN", "40"), Pulsa("BtnFibR")},
+        {"FormRecursión3", "Ackermann(3, 12)", Y(Y(Escribe("TxtX", "3"), Escribe("TxtY", "12")), Escribe("txtMaxAck", "100000")),
+         Pulsa("cmdAck")},
+        {"FormRecursión3", "capicúa de 196", Escribe("TxtCapInicial", "196"), Pulsa("cmdCap")},
+    };
+}
+
+double Ms(qint64 ns) { return double(ns) / 1e6; }
+
+// One action in a fresh window: ticks while it runs, then closed after `ms` milliseconds.
+void Mide(FormPrincipal& principal, const Accion& a, int ms) {
+    principal.AbreVentana(QString::fromUtf8(a.ventana));
+    QPointer<VentanaLeccion> v = principal.Leccion(QString::fromUtf8(a.ventana));
+    if (!v) return;
+    QPointer<QWidget> marco = v->parentWidget();
+    a.prepara(v);
+    QElapsedTimer reloj;
+    reloj.start();
+    qint64 ultimo = 0, hueco = 0, cierre = -1, destruida = -1;
+    QTimer tic;
+    tic.setInterval(10);
+    QObject::connect(&tic, &QTimer::timeout, [&] {
+        const qint64 ahora = reloj.nsecsElapsed();
+        if (cierre < 0) hueco = std::max(hueco, ahora - ultimo);
+        ultimo = ahora;
+    });
+    QObject::connect(v, &QObject::destroyed, [&] { destruida = reloj.nsecsElapsed(); });
+    QTimer::singleShot(ms, &principal, [&] {
+        cierre = reloj.nsecsElapsed();
+        if (marco) marco->close();
+    });
+    tic.start();
+    ultimo = reloj.nsecsElapsed();
+    a.inicia(v);
+    while (v && reloj.elapsed() < ms + 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    tic.stop();
+    std::printf("%-16s %-40s  hueco máx %7.1f ms   cierre→destrucción %7.1f ms\n", a.ventana, a.nombre,
+                Ms(hueco), destruida < 0 ? -1.0 : Ms(destruida - cierre));
+    std::fflush(stdout);
+    Trabajo::EsperaTodos(20000);
+}
+
+qint64 Monotono() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void Prepara() {
+    const QString bin = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin"));
+    Sesion().setCarpeta(QDir(bin).absolutePath());
+    QDir::setCurrent(Sesion().carpeta());
+    if (qEnvironmentVariableIsEmpty("QUELDA_NUM"))
+        qputenv("QUELDA_NUM", QDir(bin).filePath(QStringLiteral("quelda-num")).toLocal8Bit());
+    Sesion().ArrancaBigNum();
+    FijaPresupuestoFactorizacion(120);
+}
+
+// The child: three long jobs, then the frame is closed as the user quits; it prints when.
+int Salida(AplicacionQuelda& app) {
+    GrabadorDialogos dialogos;
+    int codigo = 0;
+    {
+        FormPrincipal principal(10000);
+        principal.resize(1280, 900);
+        principal.show();
+        const std::vector<Accion> acciones = Acciones();
+        for (int i : {1, 5, 10}) {
+            const Accion& a = acciones[size_t(i)];
+            principal.AbreVentana(QString::fromUtf8(a.ventana));
+            VentanaLeccion* v = principal.Leccion(QString::fromUtf8(a.ventana));
+            a.prepara(v);
+            a.inicia(v);
+        }
+        QTimer::singleShot(1000, &principal, [&] {
+            std::printf("%lld\n", static_cast<long long>(Monotono()));
+            std::fflush(stdout);
+            principal.close();
+        });
+        codigo = app.exec();
+    }
+    Trabajo::DetenTodos();
+    if (!Trabajo::EsperaTodos(600)) {
+        std::fflush(nullptr);
+        std::_Exit(codigo);
+    }
+    return codigo;
+}
+
+int CribasVivas() {
+    QProcess pgrep;
+    // Only this build's sieves: other programs of the machine may be factoring too.
+    const QString patron = QString::fromLocal8Bit(qgetenv("QUELDA_NUM")) + QStringLiteral(" __criba");
+    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), patron});
+    pgrep.waitForFinished();
+    return int(QString::fromLatin1(pgrep.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AplicacionQuelda app(argc, argv);
+    Prepara();
+    if (app.arguments().contains(QStringLiteral("--salir"))) return Salida(app);
+
+    GrabadorDialogos dialogos;
+    {
+        FormPrincipal principal(10000);
+        principal.resize(1280, 900);
+        principal.show();
+        for (const Accion& a : Acciones()) Mide(principal, a, 1500);
+    }
+
+    QProcess hijo;
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--salir")});
+    hijo.waitForReadyRead(30000);
+    const qint64 cierre = QString::fromLatin1(hijo.readLine()).trimmed().toLongLong();
+    hijo.waitForFinished(30000);
+    const qint64 fin = Monotono();
+    QThread::msleep(200);
+    std::printf("%-57s  salida→fin del proceso %7.1f ms, cribas vivas después: %d\n",
+                "programa con tres trabajos en marcha", Ms(fin - cierre), CribasVivas());
+    return 0;
+}
