@@ -390,15 +390,17 @@ void FormPrimos::AjustaColumnasPrimos(int anchoRejilla) {
     for (int c = 0; c < 4; ++c) FlexPrimos->setColWidth(c, ancho / 4);
 }
 
-// The columns share the grid's width (the second leaves room for the scroll bar), and a
-// factor longer than its share widens its column: a table filled while its page was hidden
-// looks the same as one filled in view.
+// The columns share the grid's width (the second leaves room for the scroll bar); a factor
+// longer than its share widens its column and the exponents take what is left, never less
+// than they need: a table filled while its page was hidden looks the same as one filled in
+// view.
 void FormPrimos::AjustaColumnasFactores(int ancho) {
     if (ancho <= 600) return;
     FlexFactores->AutoSize(0, 1);
-    const int parte[2] = {ancho / 2, ancho / 2 - 300};
-    for (int c = 0; c < 2; ++c)
-        FlexFactores->setColWidth(c, std::max(parte[c], FlexFactores->ColWidth(c)));
+    const int factor = std::max(ancho / 2, FlexFactores->ColWidth(0));
+    const int exponente = std::max(FlexFactores->ColWidth(1), ancho - factor - 300);
+    FlexFactores->setColWidth(0, factor);
+    FlexFactores->setColWidth(1, exponente);
 }
 
 // ---------------------------------------------------------------- test page

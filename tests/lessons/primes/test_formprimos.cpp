@@ -23,6 +23,7 @@
 #include "shell/clsSesion.h"
 #include "widgets/Animacion.h"
 #include "widgets/Rejilla.h"
+#include "widgets/Twips.h"
 
 namespace {
 
@@ -121,6 +122,57 @@ TEST_F(VentanaPrimos, EstadosDelTest) {
     Escribe(QStringLiteral("txtNúmero"), QString());
     EXPECT_FALSE(sigPrimo->isEnabled());
     EXPECT_EQ(etiqueta->text(), QStringLiteral("Introduzca un número para ver si es primo"));
+}
+
+// The box is read as every box: an expression, whole and positive; anything else is refused
+// without a verdict.
+TEST_F(VentanaPrimos, ElTestEvaluaSuCaja) {
+    struct Caso {
+        const char* texto;
+        const char* boton;
+        const char* numero;   // the box afterwards
+        const char* veredicto;  // the label afterwards
+    };
+    const QString rechazo = QStringLiteral("Introduzca un número entero positivo");
+    const Caso casos[] = {
+        {"2^127-1", "cmdEsPrimo", "2^127-1", "Es primo"},
+        {"2^10", "cmdSigPrimo", "1031", nullptr},
+        {"3*5", "cmdEsPrimo", "3*5", "No es primo"},
+        {"abc", "cmdSigPrimo", "abc", nullptr},
+        {"abc", "cmdEsPrimo", "abc", nullptr},
+        {"0", "cmdEsPrimo", "0", nullptr},
+        {"-7", "cmdSigPrimo", "-7", nullptr},
+        {"1/3", "cmdEsPrimo", "1/3", nullptr},
+        {"2)+(4", "cmdEsPrimo", "2)+(4", nullptr},
+    };
+    for (const Caso& c : casos) {
+        Escribe(QStringLiteral("txtNúmero"), QString::fromLatin1(c.texto));
+        Pulsa(QString::fromLatin1(c.boton));
+        EXPECT_EQ(Caja(QStringLiteral("txtNúmero"))->text(), QString::fromLatin1(c.numero)) << c.texto;
+        const QString etiqueta = Control<QLabel>(QStringLiteral("LabelPrimo"))->text();
+        const QString luz = Control<QLabel>(QStringLiteral("imgTestPrimo"))->toolTip();
+        const bool refused = QString::fromLatin1(c.numero) == QString::fromLatin1(c.texto) && !c.veredicto;
+        if (c.veredicto) {
+            EXPECT_EQ(etiqueta, QString::fromUtf8(c.veredicto)) << c.texto;
+        } else if (refused) {
+            EXPECT_EQ(etiqueta, rechazo) << c.texto;
+            EXPECT_EQ(luz, QString()) << c.texto << ": a refusal shows no light";
+        } else {
+            EXPECT_EQ(luz, QStringLiteral("Es primo")) << c.texto;
+        }
+    }
+}
+
+// A factor of 70 digits widens its column; the exponents stay in view beside it.
+TEST_F(VentanaPrimos, LasDosColumnasDeFactoresCaben) {
+    ventana->MuestraFicha(4);
+    Factoriza(2, QStringLiteral("8*1000000000000000000000000000000000000000000000000000000000000000000009"));
+    EXPECT_EQ(Factores(), (QStringList{"2/3", "1000000000000000000000000000000000000000000000000000000000000000000009/1"}));
+    auto* g = Grid(QStringLiteral("FlexFactores"));
+    const int ancho = PixelesATwips(g->viewport()->width());
+    EXPECT_GE(g->ColWidth(0), g->TextWidth(g->TextMatrix(2, 0)));
+    EXPECT_GE(g->ColWidth(1), g->TextWidth(QStringLiteral("Exponente")));
+    EXPECT_LE(g->ColWidth(0) + g->ColWidth(1), ancho) << "the exponents are out of view";
 }
 
 TEST_F(VentanaPrimos, PrimoAleatorioConSusBits) {
