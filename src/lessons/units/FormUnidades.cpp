@@ -552,7 +552,10 @@ void FormUnidades::PlanteaProblema3() {
     }
     const int h = bits / 2;
     const QString p = PrimoAleatorio(int16_t(h));
-    const QString q = PrimoAleatorio(int16_t(bits - h));
+    // With p = q the stated answer (p − 1)(q − 1) − 1 is not φ(n) − 1; at 6 bits both are of
+    // 3 bits, where there are only two primes.
+    QString q = PrimoAleatorio(int16_t(bits - h));
+    while (q == p) q = PrimoAleatorio(int16_t(bits - h));
     txtModulo->setText(EvaluaExpresion(p + u'*' + q));
     txtM->setText(PrimoAleatorio(int16_t(h - 1)));
     txtInversoM->setText(InversoModular(txtM->text(), txtModulo->text()));
@@ -560,6 +563,7 @@ void FormUnidades::PlanteaProblema3() {
 
 void FormUnidades::CompruebaCuestion3() {
     PunteroOcupado ocupado;
-    const QString r = PotenciaModular(txtM->text(), txtExponente->text(), txtModulo->text());
+    const QString e = EvaluaExpresion(txtExponente->text());
+    const QString r = PotenciaModular(txtM->text(), e, txtModulo->text());
     ReproduceVeredicto(animacion3_, r == txtInversoM->text());
 }
