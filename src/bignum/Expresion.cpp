@@ -311,10 +311,11 @@ Q Expresion::Numero() {
     while (EsDigito(pos_)) ++pos_;
     const std::string_view entera = texto_.substr(inicio, pos_ - inicio);
     std::string_view fraccion;
-    // A ',' is a decimal comma only between two digits; otherwise it separates arguments.
-    const bool punto =
-        Racional() && pos_ < texto_.size() &&
-        (texto_[pos_] == '.' || (texto_[pos_] == ',' && !entera.empty() && EsDigito(pos_ + 1)));
+    // A ',' is a decimal comma only between two digits and outside a function's brackets,
+    // where it always separates arguments: mcd(36,48) is a gcd, not φ of 36.48.
+    const bool punto = Racional() && pos_ < texto_.size() &&
+                       (texto_[pos_] == '.' || (texto_[pos_] == ',' && argumentosAbiertos_ == 0 &&
+                                                !entera.empty() && EsDigito(pos_ + 1)));
     if (punto) {
         const size_t desde = ++pos_;
         while (EsDigito(pos_)) ++pos_;
@@ -347,12 +348,14 @@ Q Expresion::Llamada() {
     ++pos_;
 
     std::vector<Q> argumentos;
+    ++argumentosAbiertos_;  // a failure ends the whole evaluation, so no unwinding is needed
     argumentos.push_back(Suma());
     for (char c = Mira(); c == ',' || c == ';'; c = Mira()) {
         Exige(argumentos.size() < aridad);
         ++pos_;
         argumentos.push_back(Suma());
     }
+    --argumentosAbiertos_;
     Cierra(abre);
     Exige(argumentos.size() == aridad);
     return aridad == 1 ? Fi(argumentos[0]) : Mcd(argumentos[0], argumentos[1]);

@@ -56,4 +56,5 @@ private:
     Dominio dominio_;
     size_t pos_ = 0;
     int profundidad_ = 0;
+    int argumentosAbiertos_ = 0;  // function brackets around the current position
 };

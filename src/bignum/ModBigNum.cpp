@@ -69,6 +69,21 @@ Moneda MonedaDeDecimal(const QString& texto) {
     return Moneda::DesdeBruto(int64_t(bruto));
 }
 
+// Every bracket closed by one of its kind, none closed before it opens: otherwise the user's
+// text could close the "0+(" … ")" wrapper ("2)+(4" would read as 6).
+bool Equilibrada(const QString& texto) {
+    const QString aperturas = QStringLiteral("([{"), cierres = QStringLiteral(")]}");
+    QString abiertos;
+    for (const QChar c : texto) {
+        if (aperturas.contains(c)) abiertos += c;
+        const qsizetype cierra = cierres.indexOf(c);
+        if (cierra < 0) continue;
+        if (abiertos.isEmpty() || abiertos.back() != aperturas[cierra]) return false;
+        abiertos.chop(1);
+    }
+    return abiertos.isEmpty();
+}
+
 }  // namespace
 
 QString LimpiaBuffer(const QString& texto) {
@@ -99,6 +114,7 @@ QString ReescribeMod(const QString& expresion) {
 QString EvaluaExpresion(QString& expresion, std::optional<double> cota, bool entero) {
     if (expresion.trimmed().isEmpty()) return QString();
     expresion = ReescribeMod(expresion);
+    if (!Equilibrada(expresion)) return kError;
     const std::string texto = Bytes(QStringLiteral("0+(") + expresion + u')');
     std::string valor;
     const bool ok = entero ? (ZEval(texto, valor) & 0xFFFF) != 0 : QEval(texto, valor) != 0;
@@ -107,9 +123,13 @@ QString EvaluaExpresion(QString& expresion, std::optional<double> cota, bool ent
     if (!cota) return resultado;
     const QString limite = TextoCota(*cota);
     if (BMax(Bytes(limite), valor) < 2) return resultado;
-    MsgBox(QStringLiteral("El mayor número permitido es ") + limite, Icono::Informacion,
-           QStringLiteral("Número demasiado grande"));
+    MuestraCotaSuperada(*cota);
     return kError;
+}
+
+void MuestraCotaSuperada(double cota) {
+    MsgBox(QStringLiteral("El mayor número permitido es ") + TextoCota(cota), Icono::Informacion,
+           QStringLiteral("Número demasiado grande"));
 }
 
 QString EvaluaExpresion(const QString& expresion, std::optional<double> cota, bool entero) {

@@ -24,6 +24,8 @@ QString EvaluaExpresion(QString& expresion, std::optional<double> cota = std::nu
                         bool entero = false);
 QString EvaluaExpresion(const QString& expresion, std::optional<double> cota = std::nullopt,
                         bool entero = false);
+// The message of a refused bound, for callers that also refuse values below −bound.
+void MuestraCotaSuperada(double cota);
 // The "mod" rewriting alone (what EvaluaExpresion does to its argument).
 QString ReescribeMod(const QString& expresion);
 

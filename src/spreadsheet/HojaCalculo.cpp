@@ -1,6 +1,9 @@
 #include "spreadsheet/HojaCalculo.h"
 
 #include <optional>
+#include <vector>
+
+#include <QHash>
 
 #include "bignum/ModBigNum.h"
 
@@ -90,14 +93,43 @@ bool HojaCalculo::ValorDecimal(int fila, int col) {
 }
 
 QString HojaCalculo::SustituyeVariables(const QString& expresion) const {
-    QString s = expresion;
-    if (!variables_) return s;
-    for (const auto& v : *variables_) {
-        const QString nombre = v->Nombre();
-        // Values never hold a name, so each pass removes one occurrence for good.
-        for (qsizetype i = s.indexOf(nombre); i >= 0; i = s.indexOf(nombre))
-            s.replace(i, nombre.size(), v->Valor());
+    if (!variables_ || variables_->Count() == 0) return expresion;
+    // Case counts here, though the collection's keys ignore it: a1 is not A1.
+    QHash<QString, QString> valores;
+    for (const auto& v : *variables_) valores.insert(v->Nombre(), v->Valor());
+    const auto esCifra = [&](qsizetype i) {
+        return i < expresion.size() && expresion[i] >= u'0' && expresion[i] <= u'9';
+    };
+    // A name is a letter and all the digits that follow it, so A10 is never A1 followed by 0.
+    // The names are found first and the result is then built at its final size, each part
+    // copied once: many references to a huge value cost their total length, no more. Values
+    // never hold a name, so nothing pasted is read again.
+    struct Nombre {
+        qsizetype inicio, fin;
+        const QString* valor;
+    };
+    std::vector<Nombre> nombres;
+    qsizetype largo = expresion.size();
+    for (qsizetype i = 0; i < expresion.size(); ++i) {
+        if (!expresion[i].isLetter() || !esCifra(i + 1)) continue;
+        qsizetype fin = i + 1;
+        while (esCifra(fin)) ++fin;
+        const auto valor = valores.constFind(expresion.mid(i, fin - i));
+        if (valor != valores.cend()) {
+            nombres.push_back({i, fin, &*valor});
+            largo += valor->size() - (fin - i);
+        }
+        i = fin - 1;
     }
+    QString s;
+    s.reserve(largo);
+    qsizetype desde = 0;  // start of the text not yet copied
+    for (const Nombre& n : nombres) {
+        s += QStringView(expresion).mid(desde, n.inicio - desde);
+        s += *n.valor;
+        desde = n.fin;
+    }
+    s += QStringView(expresion).mid(desde);
     return s;
 }
 

@@ -10,9 +10,8 @@
 // The sheet of the spreadsheet calculator: what each cell was given (its expression), what it
 // showed last (its result), and the named values that other cells may use. A cell is
 // evaluated when its expression is entered or recalculated, and only then: other cells that
-// used its old value keep their results, a cell naming itself gets its previous value, and
-// names are pasted into an expression as plain substrings, in the order the values were
-// created.
+// used its old value keep their results, and a cell naming itself gets its previous value.
+// A name is replaced only whole, where no digit follows it (A1 is not the start of A10).
 class HojaCalculo {
 public:
     // The evaluator of an expression whose names have been replaced, and the decimal view.

@@ -898,7 +898,9 @@ void Rejilla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pi
         pista = QAbstractItemDelegate::NoHint;
     QTableView::closeEditor(editor, pista);
     const CeldaRejilla celda = std::exchange(editando_, CeldaRejilla{});
+    edicionCancelada_ = pista == QAbstractItemDelegate::RevertModelCache;
     if (celda.valida()) emit AfterEdit(celda.fila, celda.col);
+    edicionCancelada_ = false;
 }
 
 void Rejilla::terminaEdicion(bool aceptar) {

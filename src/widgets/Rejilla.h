@@ -161,6 +161,8 @@ public:
     // Opens the editor on the current cell, editable grid or not (BeforeEdit may refuse).
     void EditCell();
     bool Editing() const;
+    // Inside AfterEdit: the editor was closed with Escape, the cell keeps its old text.
+    bool EdicionCancelada() const { return edicionCancelada_; }
 
     // ---- virtual mode ----
     // Data rows after the fixed ones computed by the callback; an empty callback ends it.
@@ -250,6 +252,7 @@ private:
     CeldaRejilla extremo_;
     CeldaRejilla raton_;
     CeldaRejilla editando_;
+    bool edicionCancelada_ = false;
     ModoSeleccion modoSeleccion_ = ModoSeleccion::Libre;
     Barras barras_ = Barras::Ambas;
     bool editable_ = false;

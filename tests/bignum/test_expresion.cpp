@@ -133,6 +133,20 @@ TEST(QEval, RacionalesExactos) {
               });
 }
 
+// Inside a function's brackets a comma always separates arguments; outside, between two
+// digits, it is the decimal comma.
+TEST(QEval, ComaEntreArgumentosYComaDecimal) {
+    Comprueba(QEvalInt, {
+                            {"mcd(4,6)", "2"},
+                            {"mcd(36,48)", "12"},
+                            {"mcd(36,48)*1,5", "18"},
+                            {"1,5+mcd(2*3,9)", "9/2"},
+                            {"mcd(fi(7),4)", "2"},
+                            {"fi(2,5)", kFalla},
+                            {"mcd((1,5)*2,3)", kFalla},
+                        });
+}
+
 TEST(QEval, FraccionesDecimales) {
     Comprueba(QEvalInt, {
                             {"0,4472", "559/1250"},
@@ -155,7 +169,6 @@ TEST(QEval, TextosQueFallan) {
                             {"2^(1/2)", kFalla},
                             {"(1/2)%3", kFalla},
                             {"3%(1/2)", kFalla},
-                            {"mcd(4,6)", kFalla},  // reads the single argument 4.6
                             {"mcd(1/2; 2)", kFalla},
                             {"fi(1/2)", kFalla},
                             {".", kFalla},

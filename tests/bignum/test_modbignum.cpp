@@ -35,7 +35,8 @@ TEST(ReescrituraMod, SoloLosOperadoresRodeadosDeVecinosPermitidos) {
         {"7 mod", "7 %"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(ReescribeMod(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida)) << c.entrada;
+        EXPECT_EQ(ReescribeMod(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida))
+            << c.entrada;
 }
 
 TEST_F(Envoltorios, EvaluaExpresionReescribeElTextoDelLlamador) {
@@ -48,6 +49,18 @@ TEST_F(Envoltorios, EvaluaExpresionReescribeElTextoDelLlamador) {
     EXPECT_EQ(EvaluaExpresion(QStringLiteral("7/2"), std::nullopt, true), QStringLiteral("3"));
     EXPECT_EQ(EvaluaExpresion(QStringLiteral("1000+\r\n24")), QStringLiteral("1024"));
     EXPECT_TRUE(dialogos.mensajes.empty());
+}
+
+// The text must not close the "0+(" … ")" around it: unbalanced text is an error.
+TEST_F(Envoltorios, TextoDesequilibradoEsError) {
+    const CasoMod casos[] = {
+        {"2)+(4", "Error"}, {"1)*(0", "Error"}, {"(2", "Error"},           {"2]", "Error"},
+        {"(2]", "Error"},   {")(", "Error"},    {"mcd(4,6))+(1", "Error"}, {"[(2)]*{3}", "6"},
+        {"((1)+(2))", "3"}, {"mcd(4,6)", "2"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(EvaluaExpresion(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.salida))
+            << c.entrada;
 }
 
 TEST_F(Envoltorios, LaCotaAvisaYDaError) {
@@ -119,7 +132,8 @@ TEST_F(Envoltorios, LosDemasEnvoltoriosDanErrorAlFallar) {
     EXPECT_EQ(Resto(QStringLiteral("7"), QStringLiteral("0")), kError);
     EXPECT_EQ(PotenciaModular(QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("7")),
               QStringLiteral("4"));
-    EXPECT_EQ(PotenciaModular(QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("0")), kError);
+    EXPECT_EQ(PotenciaModular(QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("0")),
+              kError);
     EXPECT_EQ(EnBase(16, QStringLiteral("255")), QStringLiteral("FF"));
     EXPECT_EQ(EnBase(37, QStringLiteral("255")), kError);
     EXPECT_EQ(InversoModular(QStringLiteral("3"), QStringLiteral("7")), QStringLiteral("5"));

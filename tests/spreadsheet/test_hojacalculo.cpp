@@ -2,7 +2,9 @@
 
 #include "support/ImpresionQt.h"
 
+#include <map>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -45,7 +47,7 @@ struct CasoSustitucion {
     const char* resultado;
 };
 
-TEST_F(HojaPrueba, LosNombresSeSustituyenComoSubcadenasEnOrdenDeCreacion) {
+TEST_F(HojaPrueba, LosNombresSeSustituyenEnteros) {
     const std::vector<CasoSustitucion> casos = {
         {"referencia", {{A1, "2"}, {B1, "A1*A1+1"}}, "(2)*(2)+1", "5"},
         {"fraccion", {{A1, "1/3"}, {B1, "A1+1/6"}}, "(1/3)+1/6", "1/2"},
@@ -54,8 +56,11 @@ TEST_F(HojaPrueba, LosNombresSeSustituyenComoSubcadenasEnOrdenDeCreacion) {
         {"la celda se nombra a si misma", {{A1, "5"}, {A1, "A1+1"}}, "(5)+1", "6"},
         {"celda en blanco", {{B1, "A1+1"}}, "A1+1", "Error"},
         {"celda fallida", {{A1, "2+"}, {B1, "A1+1"}}, "A1+1", "Error"},
-        {"A1 antes que A10", {{A1, "7"}, {A10, "3"}, {B1, "A10"}}, "(7)0", "Error"},
-        {"A10 antes que A1", {{A10, "3"}, {A1, "7"}, {B1, "A10"}}, "(3)", "3"},
+        // A name followed by a digit is the start of another name, never a name itself.
+        {"A1 antes que A10", {{A1, "7"}, {A10, "3"}, {B1, "A10+A1"}}, "(3)+(7)", "10"},
+        {"A10 antes que A1", {{A10, "3"}, {A1, "7"}, {B1, "A10+A1"}}, "(3)+(7)", "10"},
+        {"A10 sin valor junto a A1", {{A1, "7"}, {B1, "A10+1"}}, "A10+1", "Error"},
+        {"nombres seguidos", {{A1, "7"}, {A10, "3"}, {B1, "A1*A10*A1"}}, "(7)*(3)*(7)", "147"},
         {"minusculas", {{A1, "2"}, {B1, "a1+1"}}, "a1+1", "Error"},
         {"ultima celda", {{Y99, "4"}, {A1, "Y99^2"}}, "(4)^2", "16"},
     };
@@ -67,6 +72,32 @@ TEST_F(HojaPrueba, LosNombresSeSustituyenComoSubcadenasEnOrdenDeCreacion) {
         ASSERT_FALSE(evaluados.empty());
         EXPECT_EQ(evaluados.back(), QString::fromUtf8(caso.evaluado));
         EXPECT_EQ(Resultado(caso.entradas.back().first), QString::fromUtf8(caso.resultado));
+    }
+}
+
+// Random references to rows 1 to 99 of three columns, some of them valued, against the text
+// built apart, token by token.
+TEST(SustituyeVariables, ReferenciasAlAzarAFilasDeUnoANoventaYNueve) {
+    std::mt19937 azar(1999);
+    std::uniform_int_distribution<int> fila(1, 99), col(1, 3), moneda(0, 1);
+    for (int vuelta = 0; vuelta < 200; ++vuelta) {
+        HojaCalculo hoja;
+        std::map<QString, QString> valores;
+        for (int i = 0; i < 60; ++i) {
+            const QString nombre = HojaCalculo::Nombre(fila(azar), col(azar));
+            const QString valor = QStringLiteral("(%1)").arg(azar() % 1000);
+            hoja.Variables().Add(nombre, valor);
+            valores[nombre] = valor;
+        }
+        QString expresion, esperado;
+        for (int i = 0; i < 40; ++i) {
+            const QString nombre = HojaCalculo::Nombre(fila(azar), col(azar));
+            const QString separador = moneda(azar) ? QStringLiteral("+") : QStringLiteral("*");
+            if (i > 0) expresion += separador, esperado += separador;
+            expresion += nombre;
+            esperado += valores.count(nombre) ? valores[nombre] : nombre;
+        }
+        ASSERT_EQ(hoja.SustituyeVariables(expresion), esperado) << expresion.toStdString();
     }
 }
 

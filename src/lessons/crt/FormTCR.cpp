@@ -86,6 +86,12 @@ void FormTCR::CreaControles() {
     cmdSol1->setToolTip(QStringLiteral("Comprobar"));
     cmdSol1->setFixedSize(40, 34);
 
+    lblVeredicto = new QLabel(pagina);
+    lblVeredicto->setObjectName(QStringLiteral("lblVeredicto"));
+    lblVeredicto->setAccessibleName(QStringLiteral("Veredicto"));
+    lblVeredicto->setWordWrap(true);
+    lblVeredicto->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     imgTCR = new QLabel(pagina);
     imgTCR->setObjectName(QStringLiteral("imgTCR"));
     imgTCR->setPixmap(ImagenPorNombre(QStringLiteral("TCR"), QSize(96, 96)));
@@ -115,6 +121,7 @@ void FormTCR::Dispone() {
     solucion->addWidget(cmdSol1, 0, Qt::AlignTop);
     derecha->addWidget(cmdResolver1, 0, Qt::AlignLeft);
     derecha->addLayout(solucion);
+    derecha->addWidget(lblVeredicto);
     auto* imagenes = new QHBoxLayout;
     imagenes->addWidget(imgTCR, 0, Qt::AlignTop);
     imagenes->addWidget(ccrpAnimation, 0, Qt::AlignTop);
@@ -161,6 +168,7 @@ void FormTCR::Propone() {
     }
     PermiteRespuesta(true);
     txtSol1->clear();
+    lblVeredicto->clear();
     ccrpAnimation->Stop();
 }
 
@@ -169,8 +177,9 @@ bool FormTCR::LeeSistema(QStringList& residuos, QStringList& modulos) const {
         const QString r = FlexTCR->TextMatrix(fila, 0).trimmed();
         const QString m = FlexTCR->TextMatrix(fila, 1).trimmed();
         if (r.isEmpty() || m.isEmpty()) continue;
-        residuos << r;
-        modulos << m;
+        // A cell may hold an expression, as every box that asks for a number.
+        residuos << EvaluaExpresion(r);
+        modulos << EvaluaExpresion(m);
     }
     return !residuos.isEmpty();
 }
@@ -179,6 +188,7 @@ void FormTCR::Resuelve() {
     QStringList residuos, modulos;
     if (!LeeSistema(residuos, modulos)) return;
     txtSol1->setPlainText(RestoChino(residuos, modulos));
+    lblVeredicto->clear();
     PermiteRespuesta(false);
 }
 
@@ -197,6 +207,14 @@ void FormTCR::Juzga(const QString& a) {
     QStringList residuos, modulos;
     LeeSistema(residuos, modulos);
     const QString s = residuos.isEmpty() ? kError : RestoChino(residuos, modulos);
+    // The moduli of a solvable system are coprime: the solutions are s plus the multiples of
+    // their product, and s is the least of them that is not negative.
+    const QString periodo = EvaluaExpresion(modulos.join(u'*'));
     // A system the library cannot solve has no right answer, whatever was typed.
-    ReproduceVeredicto(ccrpAnimation, s != kError && a == s);
+    const bool acierto = s != kError && Resto(a, periodo) == s;
+    lblVeredicto->setText(acierto ? QStringLiteral("Es solución. La menor no negativa es %1; "
+                                                   "todas son %1 + %2·t, con t entero.")
+                                        .arg(s, periodo)
+                                  : QStringLiteral("No es solución del sistema."));
+    ReproduceVeredicto(ccrpAnimation, acierto);
 }

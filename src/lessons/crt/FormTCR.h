@@ -44,6 +44,7 @@ private:
     QLabel* Label1 = nullptr;
     QPlainTextEdit* txtSol1 = nullptr;
     QPushButton* cmdSol1 = nullptr;
+    QLabel* lblVeredicto = nullptr;  // what the check found, in words
     QLabel* imgTCR = nullptr;
     Animacion* ccrpAnimation = nullptr;
     Trabajo* trabajo_ = nullptr;

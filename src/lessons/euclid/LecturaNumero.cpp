@@ -5,10 +5,12 @@
 
 Moneda LeeNumero(const QString& texto, double cota) {
     try {
-        return EvaluaMoneda(texto, cota);
+        const Moneda valor = EvaluaMoneda(texto, cota);
+        if (valor.ADouble() >= -cota) return valor;
     } catch (const ErrorDesbordamiento&) {
-        // The bound only limits from above; a value below the fixed-point range reads as text
-        // that does not evaluate.
-        return Moneda();
+        // Below the fixed-point range: the wrapper's bound only limits from above.
     }
+    // The pages work on magnitudes, so a very negative number is as large as a positive one.
+    MuestraCotaSuperada(cota);
+    return Moneda();
 }

@@ -3,6 +3,6 @@
 
 #include "core/Moneda.h"
 
-// What the student typed, as a fixed-point number: 0 when it does not evaluate, exceeds the
-// bound (the wrapper shows its message) or leaves the fixed-point range (a very negative value).
+// What the student typed, as a fixed-point number: 0 when it does not evaluate or its size
+// exceeds the bound, either sign (then with the bound message).
 Moneda LeeNumero(const QString& texto, double cota);

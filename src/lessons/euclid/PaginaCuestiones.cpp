@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/ErrorDesbordamiento.h"
 #include "lessons/euclid/LecturaNumero.h"
 #include "lessons/euclid/clsExtMCD.h"
 #include "shell/BotonMarcha.h"
@@ -104,17 +103,13 @@ void PaginaCuestiones::Disponer() {
 void PaginaCuestiones::CompruebaProblema() {
     const Moneda a = LeeCaja(txtP1[0], kCota);
     const Moneda b = LeeCaja(txtP1[1], kCota);
-    // n rounded half to even as a 16-bit conversion would be; kept wider, so a huge negative
-    // n is simply a wrong answer.
+    // n rounded half to even, as a 16-bit conversion would be.
     const double n = std::nearbyint(LeeCaja(TxtN, 100).ADouble());
-    bool acierto = false;
-    try {
-        clsExtMCD motor;
-        motor.setNumero1(a);
-        motor.setNumero2(b);
-        acierto = motor.NumDivisiones() == n;
-    } catch (const ErrorDesbordamiento&) {
-        acierto = false;  // fractions too far apart for the fixed-point quotient
-    }
+    // The engine works exactly for every accepted pair, a tiny fraction beside a large
+    // number included.
+    clsExtMCD motor;
+    motor.setNumero1(a);
+    motor.setNumero2(b);
+    const bool acierto = motor.NumDivisiones() == n;
     VentanaLeccion::ReproduceVeredicto(ccrpAnimation, acierto);
 }

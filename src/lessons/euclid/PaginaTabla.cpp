@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/ErrorDesbordamiento.h"
 #include "lessons/euclid/LecturaNumero.h"
 #include "widgets/Rejilla.h"
 #include "widgets/Twips.h"
@@ -103,6 +102,7 @@ void PaginaTabla::AlPulsar(Qt::MouseButton boton, int fila, int columna) {
 void PaginaTabla::AntesDeEditar(int fila, int columna, bool& cancelar) {
     cancelar = fila != 1 || (columna != kDividendo && columna != kDivisor);
     if (cancelar) return;
+    valorMostrado_[columna - 1] = FlexEuclides->TextMatrix(fila, columna);
     // The student edits the expression typed last time, not its value.
     const QString& anterior = textoCelda_[columna - 1];
     if (!anterior.isEmpty()) FlexEuclides->setTextMatrix(fila, columna, anterior);
@@ -110,10 +110,15 @@ void PaginaTabla::AntesDeEditar(int fila, int columna, bool& cancelar) {
 
 void PaginaTabla::DespuesDeEditar(int fila, int columna) {
     if (fila != 1 || (columna != kDividendo && columna != kDivisor)) return;
+    if (FlexEuclides->EdicionCancelada()) {
+        // Escape is no edit: the value comes back, nothing is recomputed.
+        FlexEuclides->setTextMatrix(fila, columna, valorMostrado_[columna - 1]);
+        return;
+    }
     const QString texto = FlexEuclides->TextMatrix(fila, columna);
     textoCelda_[columna - 1] = texto;
     const Moneda valor = LeeNumero(texto, TablaEuclides::Cota(restosReducidos_));
-    FlexEuclides->setTextMatrix(fila, columna, valor.ATexto());
+    FlexEuclides->setTextMatrix(fila, columna, TablaEuclides::Texto(valor));
     CalculaTabla();
 }
 
@@ -122,13 +127,7 @@ void PaginaTabla::CalculaTabla() {
     const Moneda a0 = LeeNumero(FlexEuclides->TextMatrix(1, kDividendo), cota);
     const Moneda b0 = LeeNumero(FlexEuclides->TextMatrix(1, kDivisor), cota);
     if (a0 == Moneda() || b0 == Moneda()) return;
-    std::vector<TablaEuclides::Division> divisiones;
-    try {
-        divisiones = TablaEuclides::Divisiones(a0, b0, restosReducidos_);
-    } catch (const ErrorDesbordamiento&) {
-        // Only fractions of very different sizes get here: the table stays as it was.
-        return;
-    }
+    const auto divisiones = TablaEuclides::Divisiones(a0, b0, restosReducidos_);
     FlexEuclides->setRedraw(false);
     FlexEuclides->setRows(2);
     EscribeFilaInicial(b0.Abs());
@@ -139,7 +138,7 @@ void PaginaTabla::CalculaTabla() {
 
 void PaginaTabla::EscribeFilaInicial(Moneda b) {
     FlexEuclides->setTextMatrix(1, kIteracion, QStringLiteral("0"));
-    FlexEuclides->setTextMatrix(1, kResto, b.ATexto());
+    FlexEuclides->setTextMatrix(1, kResto, TablaEuclides::Texto(b));
     const bool estandar = !restosReducidos_;
     FlexEuclides->setTextMatrix(1, kCociente, estandar ? QStringLiteral("0") : QString());
     FlexEuclides->setTextMatrix(1, kCoef1, estandar ? QStringLiteral("0") : QString());
@@ -150,13 +149,13 @@ void PaginaTabla::EscribeDivision(const TablaEuclides::Division& d) {
     const int fila = d.iteracion + 1;
     if (FlexEuclides->Rows() < fila + 1) FlexEuclides->setRows(fila + 1);
     FlexEuclides->setTextMatrix(fila, kIteracion, QString::number(d.iteracion));
-    FlexEuclides->setTextMatrix(fila, kDividendo, d.dividendo.ATexto());
-    FlexEuclides->setTextMatrix(fila, kDivisor, d.divisor.ATexto());
-    FlexEuclides->setTextMatrix(fila, kResto, d.resto.ATexto());
+    FlexEuclides->setTextMatrix(fila, kDividendo, TablaEuclides::Texto(d.dividendo));
+    FlexEuclides->setTextMatrix(fila, kDivisor, TablaEuclides::Texto(d.divisor));
+    FlexEuclides->setTextMatrix(fila, kResto, TablaEuclides::Texto(d.resto));
     if (restosReducidos_) return;
-    FlexEuclides->setTextMatrix(fila, kCociente, d.cociente.ATexto());
-    FlexEuclides->setTextMatrix(fila, kCoef1, d.coef1.ATexto());
-    FlexEuclides->setTextMatrix(fila, kCoef2, d.coef2.ATexto());
+    FlexEuclides->setTextMatrix(fila, kCociente, TablaEuclides::Texto(d.cociente));
+    FlexEuclides->setTextMatrix(fila, kCoef1, TablaEuclides::Texto(d.coef1));
+    FlexEuclides->setTextMatrix(fila, kCoef2, TablaEuclides::Texto(d.coef2));
 }
 
 void PaginaTabla::Resalta(int fila, int columna) {
@@ -169,16 +168,15 @@ void PaginaTabla::EscribeResultado(const std::vector<TablaEuclides::Division>& d
     // Row K holds the last non-zero remainder, the gcd (row 1, the divisor, after one division).
     const int k = int(divisiones.size());
     Resalta(k, kResto);
-    const Moneda resto = k == 1 ? b0.Abs() : divisiones[k - 2].resto;
+    const TablaEuclides::Bezout bezout = TablaEuclides::Resultado(divisiones);
     if (restosReducidos_) {
-        lblExtEuclides->setText(QStringLiteral("El MCD es ") + resto.Abs().ATexto());
+        lblExtEuclides->setText(QStringLiteral("El MCD es ") + TablaEuclides::Texto(bezout.mcd));
         return;
     }
     const std::pair<int, int> celdas[] = {{1, kDividendo}, {1, kDivisor}, {k, kCoef1}, {k, kCoef2}};
     for (auto [fila, columna] : celdas) Resalta(fila, columna);
-    const Moneda c1 = k == 1 ? Moneda() : divisiones[k - 2].coef1;
-    const Moneda c2 = k == 1 ? Moneda(1) : divisiones[k - 2].coef2;
-    const Moneda s1(a0 < Moneda() ? -1 : 1);
-    const Moneda s2(b0 < Moneda() ? -1 : 1);
-    lblExtEuclides->setText(TablaEuclides::Identidad(s1 * c1, a0, s2 * c2, b0, resto));
+    const int s1 = a0 < Moneda() ? -1 : 1;
+    const int s2 = b0 < Moneda() ? -1 : 1;
+    lblExtEuclides->setText(
+        TablaEuclides::Identidad(s1 * bezout.coef1, a0, s2 * bezout.coef2, b0, bezout.mcd));
 }

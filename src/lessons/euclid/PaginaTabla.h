@@ -47,4 +47,5 @@ private:
     QLabel* lblExtEuclides = nullptr;
     bool restosReducidos_ = false;
     QString textoCelda_[2];
+    QString valorMostrado_[2];  // what the cell showed when its editor opened
 };

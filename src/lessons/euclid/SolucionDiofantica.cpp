@@ -1,8 +1,5 @@
 #include "lessons/euclid/SolucionDiofantica.h"
 
-#include <QLocale>
-
-#include "core/ErrorDesbordamiento.h"
 #include "lessons/euclid/clsExtMCD.h"
 
 namespace {
@@ -27,21 +24,16 @@ const QString SolucionDiofantica::kPuntos = QString(43, QChar(0x00B7));
 
 SolucionDiofantica::SolucionDiofantica(Moneda a, Moneda b, Moneda c) {
     if (!(a > Moneda() && b > Moneda() && c >= Moneda())) return;
-    try {
-        Resuelve(a, b, c);
-    } catch (const ErrorDesbordamiento&) {
-        // Only fractional inputs of very different sizes can overflow the engine's quotient;
-        // the page then shows no solution rather than a wrong one.
-        veredicto_ = Veredicto::SinDatos;
-    }
+    Resuelve(a, b, c);
 }
 
 void SolucionDiofantica::Resuelve(Moneda a, Moneda b, Moneda c) {
     clsExtMCD motor;
     motor.setNumero1(a);
     motor.setNumero2(b);
-    const Entero x0 = motor.Coeficiente1().ParteEntera();
-    const Entero y0 = motor.Coeficiente2().ParteEntera();
+    // Exact even where a tiny fraction beside a large number puts them past the fixed point.
+    const Entero x0 = motor.Coeficiente1Exacto();
+    const Entero y0 = motor.Coeficiente2Exacto();
     // In ten-thousandths the equation keeps its solutions and every value is an integer.
     a_ = a.Bruto();
     b_ = b.Bruto();
@@ -120,14 +112,5 @@ std::array<QString, 3> SolucionDiofantica::FilaListado(int fila) const {
 }
 
 QString SolucionDiofantica::Formatea(Entero valor) {
-    const bool negativo = valor < 0;
-    QString cifras;
-    do {
-        const int cifra = int(valor % 10);
-        cifras.prepend(QChar(u'0' + (cifra < 0 ? -cifra : cifra)));
-        valor /= 10;
-    } while (valor != 0);
-    const QString separador = QLocale().groupSeparator();
-    for (qsizetype i = cifras.size() - 3; i > 0; i -= 3) cifras.insert(i, separador);
-    return negativo ? QStringLiteral("-") + cifras : cifras;
+    return TablaEuclides::Agrupado(valor);
 }

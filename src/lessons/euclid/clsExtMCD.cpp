@@ -22,12 +22,30 @@ Moneda clsExtMCD::mcd() {
     return mcd_;
 }
 
+namespace {
+
+Moneda EnComaFija(TablaEuclides::Entero coeficiente) {
+    if (coeficiente > INT64_MAX || coeficiente < -INT64_MAX)
+        throw ErrorDesbordamiento("coeficiente fuera del rango de la coma fija");
+    return Moneda::DesdeEntero(int64_t(coeficiente));
+}
+
+}  // namespace
+
 Moneda clsExtMCD::Coeficiente2() {
+    return EnComaFija(Coeficiente2Exacto());
+}
+
+Moneda clsExtMCD::Coeficiente1() {
+    return EnComaFija(Coeficiente1Exacto());
+}
+
+TablaEuclides::Entero clsExtMCD::Coeficiente2Exacto() {
     CalculaSiHaceFalta();
     return coeficiente2_;
 }
 
-Moneda clsExtMCD::Coeficiente1() {
+TablaEuclides::Entero clsExtMCD::Coeficiente1Exacto() {
     CalculaSiHaceFalta();
     return coeficiente1_;
 }
@@ -40,16 +58,16 @@ void clsExtMCD::CalculaSiHaceFalta() {
 // so that the stale mark stays free) and the division count keeps its last value.
 bool clsExtMCD::CasoSinDivisiones(Moneda a, Moneda b, int s1, int s2) {
     if (a == Moneda() && b == Moneda()) {
-        coeficiente1_ = Moneda();
-        coeficiente2_ = Moneda();
+        coeficiente1_ = 0;
+        coeficiente2_ = 0;
         mcd_ = Moneda(1);
     } else if (b == Moneda()) {
-        coeficiente1_ = Moneda(s1);
-        coeficiente2_ = Moneda();
+        coeficiente1_ = s1;
+        coeficiente2_ = 0;
         mcd_ = a;
     } else if (a == Moneda()) {
-        coeficiente1_ = Moneda();
-        coeficiente2_ = Moneda(s2);
+        coeficiente1_ = 0;
+        coeficiente2_ = s2;
         mcd_ = b;
     } else {
         return false;
@@ -64,26 +82,13 @@ void clsExtMCD::Calcula() {
     Moneda b = numero2_.Abs();
     if (CasoSinDivisiones(a, b, s1, s2)) return;
 
-    Moneda x0(1), y0(0), x1(0), y1(1);
-    int k = 0;
-    while (b > Moneda()) {
-        ++k;
-        // The quotient by exact integer division of the two scaled values: the same as the
-        // floor of a / b, without the rounding of a floating-point route.
-        const Moneda q = Moneda::DesdeEntero(a.Bruto() / b.Bruto());
-        const Moneda r = a - q * b;
-        const Moneda x2 = x0 - q * x1;
-        const Moneda y2 = y0 - q * y1;
-        x0 = x1;
-        y0 = y1;
-        x1 = x2;
-        y1 = y2;
-        a = b;
-        b = r;
-    }
-    coeficiente1_ = Moneda(s1) * x0;
-    coeficiente2_ = Moneda(s2) * y0;
-    mcd_ = a;
-    if (k > INT16_MAX) throw ErrorDesbordamiento("demasiadas divisiones");
+    // The standard recurrence of the step table, in exact integers.
+    const auto divisiones = TablaEuclides::Divisiones(a, b, false);
+    const TablaEuclides::Bezout bezout = TablaEuclides::Resultado(divisiones);
+    coeficiente1_ = s1 * bezout.coef1;
+    coeficiente2_ = s2 * bezout.coef2;
+    mcd_ = bezout.mcd;
+    const size_t k = divisiones.size();
+    if (k > size_t(INT16_MAX)) throw ErrorDesbordamiento("demasiadas divisiones");
     numDivisiones_ = int16_t(k);
 }

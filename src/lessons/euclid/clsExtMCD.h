@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/Moneda.h"
+#include "lessons/euclid/TablaEuclides.h"
 
 // The extended Euclidean algorithm on two fixed-point numbers: the gcd, one pair of Bézout
 // coefficients (Coeficiente1·Número1 + Coeficiente2·Número2 = mcd) and the number of divisions.
@@ -16,8 +17,12 @@ public:
 
     int16_t NumDivisiones();
     Moneda mcd();
+    // A coefficient beyond the fixed-point range (a tiny fraction beside a large number)
+    // throws ErrorDesbordamiento; the exact ones below always hold it.
     Moneda Coeficiente2();
     Moneda Coeficiente1();
+    TablaEuclides::Entero Coeficiente1Exacto();
+    TablaEuclides::Entero Coeficiente2Exacto();
 
 private:
     void CalculaSiHaceFalta();
@@ -27,7 +32,7 @@ private:
     Moneda numero1_;
     Moneda numero2_;
     Moneda mcd_;
-    Moneda coeficiente1_;
-    Moneda coeficiente2_;
+    TablaEuclides::Entero coeficiente1_ = 0;
+    TablaEuclides::Entero coeficiente2_ = 0;
     int16_t numDivisiones_ = 0;
 };

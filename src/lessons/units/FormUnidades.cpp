@@ -40,14 +40,6 @@ QString ConConvenio(const QString& fi) {
     return fi.startsWith(u'0') ? QStringLiteral("1") : fi;
 }
 
-// Restores the normal pointer however a computation ends.
-class PunteroOcupado {
-public:
-    PunteroOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~PunteroOcupado() { QApplication::restoreOverrideCursor(); }
-    PunteroOcupado(const PunteroOcupado&) = delete;
-    PunteroOcupado& operator=(const PunteroOcupado&) = delete;
-};
 
 QHBoxLayout* Fila(std::initializer_list<QWidget*> piezas, int espacio = 2) {
     auto* fila = new QHBoxLayout;
@@ -86,6 +78,8 @@ FormUnidades::FormUnidades(QWidget* parent)
     trabajoFi_ = new Trabajo(this);
     trabajoC1_ = new Trabajo(this);
     trabajoC2_ = new Trabajo(this);
+    trabajoC3_ = new Trabajo(this);
+    trabajoC3_->FijaZonaOcupada(PanelFicha(5));
     trabajoFi_->FijaZonaOcupada(PanelFicha(2));
     trabajoC1_->FijaZonaOcupada(PanelFicha(3));
     trabajoC2_->FijaZonaOcupada(PanelFicha(4));
@@ -559,14 +553,23 @@ void FormUnidades::PlanteaProblema3() {
     }
     const int h = bits / 2;
     const QString p = PrimoAleatorio(int16_t(h));
-    const QString q = PrimoAleatorio(int16_t(bits - h));
+    // With p = q the stated answer (p − 1)(q − 1) − 1 is not φ(n) − 1; at 6 bits both are of
+    // 3 bits, where there are only two primes.
+    QString q = PrimoAleatorio(int16_t(bits - h));
+    while (q == p) q = PrimoAleatorio(int16_t(bits - h));
     txtModulo->setText(EvaluaExpresion(p + u'*' + q));
     txtM->setText(PrimoAleatorio(int16_t(h - 1)));
     txtInversoM->setText(InversoModular(txtM->text(), txtModulo->text()));
 }
 
 void FormUnidades::CompruebaCuestion3() {
-    PunteroOcupado ocupado;
-    const QString r = PotenciaModular(txtM->text(), txtExponente->text(), txtModulo->text());
-    ReproduceVeredicto(animacion3_, r == txtInversoM->text());
+    // The exponent box takes any expression, Fi() of the modulus included: a job.
+    trabajoC3_->Lanza<QString>(
+        [e = txtExponente->text(), m = txtM->text(), n = txtModulo->text()](const Trabajo::Encargo&) {
+            return PotenciaModular(m, EvaluaExpresion(e), n);
+        },
+        [this](QString r, bool detenido) {
+            if (!detenido) ReproduceVeredicto(animacion3_, r == txtInversoM->text());
+        },
+        EntradasDeFicha(5));
 }

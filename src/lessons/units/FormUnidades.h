@@ -58,6 +58,7 @@ private:
     Trabajo* trabajoFi_ = nullptr;
     Trabajo* trabajoC1_ = nullptr;
     Trabajo* trabajoC2_ = nullptr;
+    Trabajo* trabajoC3_ = nullptr;
     // Page 2.
     QLabel* Label6 = nullptr;
     Rejilla* FlexEulerFi = nullptr;

@@ -24,6 +24,10 @@ public:
     // The pair of a row, 1 to 3.
     const Par& Fila(int fila) const { return filas_[size_t(fila - 1)]; }
 
+    // True when n is the only modulus that the table fits (every answer the check refuses is
+    // then wrong).
+    bool SoloEncajaSuModulo() const;
+
 private:
     static Par ParCorrecto(int64_t l, int64_t n);
     static Par ParErroneo(int64_t q1, int64_t q2, int64_t n);

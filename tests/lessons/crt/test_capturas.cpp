@@ -11,9 +11,11 @@
 #include <QUrl>
 
 #include "bignum/BigNum.h"
+#include "bignum/ModBigNum.h"
 #include "core/Dialogos.h"
 #include "lessons/crt/FormTCR.h"
 #include "shell/clsSesion.h"
+#include "widgets/Rejilla.h"
 
 namespace {
 
@@ -32,6 +34,16 @@ TEST(CapturasTCR, PropuestoYResuelto) {
     v.findChild<QPlainTextEdit*>(QStringLiteral("txtSol1"))->setPlainText(QStringLiteral("123456"));
     QApplication::processEvents();
     EXPECT_TRUE(v.grab().save(QDir(destino).filePath(QStringLiteral("tcr_propuesto.png"))));
+    // A right answer that is not the least one, and the verdict that names the least.
+    auto* rejilla = v.findChild<Rejilla*>(QStringLiteral("FlexTCR"));
+    QStringList residuos, modulos;
+    for (int f = 1; f <= 4; ++f)
+        residuos << rejilla->TextMatrix(f, 0), modulos << rejilla->TextMatrix(f, 1);
+    v.findChild<QPlainTextEdit*>(QStringLiteral("txtSol1"))
+        ->setPlainText(RestoChino(residuos, modulos) + QStringLiteral("+3*") + modulos.join(u'*'));
+    v.findChild<QPushButton*>(QStringLiteral("cmdSol1"))->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(v.grab().save(QDir(destino).filePath(QStringLiteral("tcr_comprobado.png"))));
     v.findChild<QPushButton*>(QStringLiteral("cmdResolver1"))->click();
     QApplication::processEvents();
     EXPECT_TRUE(v.grab().save(QDir(destino).filePath(QStringLiteral("tcr_resuelto.png"))));

@@ -4,6 +4,7 @@
 
 #include "support/ImpresionQt.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -172,9 +173,41 @@ TEST_F(TCR, ComprobacionDeLaSolucion) {
     EXPECT_TRUE(Comprueba(s).contains(QStringLiteral("EUREKA")));
     EXPECT_TRUE(Comprueba(s + QStringLiteral("+0")).contains(QStringLiteral("EUREKA")));
     const QString otra = EvaluaExpresion(s + QStringLiteral("+") + m.join(u'*'));
-    EXPECT_TRUE(Comprueba(otra).contains(QStringLiteral("ERROR")));
+    EXPECT_TRUE(Comprueba(otra).contains(QStringLiteral("EUREKA")));  // every solution counts
+    EXPECT_TRUE(
+        Comprueba(EvaluaExpresion(s + QStringLiteral("+1"))).contains(QStringLiteral("ERROR")));
     EXPECT_TRUE(Comprueba(QString()).contains(QStringLiteral("ERROR")));
     EsperaRespuesta(true);
+}
+
+// The help page's system, typed with expressions: all 23 + 105·t are solutions, and the
+// verdict names the least.
+TEST_F(TCR, TodasLasSolucionesYExpresionesEnLaTabla) {
+    Propone(QStringLiteral("3"));
+    const char* filas[][2] = {{"2", "3"}, {"2^2-1", "4+1"}, {"2", "4*2-1"}};
+    for (int f = 0; f < 3; ++f)
+        for (int c = 0; c < 2; ++c)
+            rejilla->setTextMatrix(f + 1, c, QString::fromUtf8(filas[f][c]));
+    auto* veredicto = ventana->findChild<QLabel*>(QStringLiteral("lblVeredicto"));
+    ASSERT_NE(veredicto, nullptr);
+    struct Caso {
+        const char* respuesta;
+        bool acierto;
+    };
+    for (const Caso c :
+         {Caso{"23", true}, Caso{"128", true}, Caso{"23+105*10^30", true}, Caso{"-82", true},
+          Caso{"24", false}, Caso{"23/2", false}, Caso{"", false}}) {
+        const QString clip = Comprueba(QString::fromUtf8(c.respuesta));
+        EXPECT_EQ(clip.contains(QStringLiteral("EUREKA")), c.acierto) << c.respuesta;
+        EXPECT_EQ(veredicto->text(),
+                  c.acierto ? QStringLiteral("Es solución. La menor no negativa es 23; todas son "
+                                             "23 + 105·t, con t entero.")
+                            : QStringLiteral("No es solución del sistema."))
+            << c.respuesta;
+    }
+    Pulsa("cmdResolver1");
+    EXPECT_EQ(solucion->toPlainText(), QStringLiteral("23"));
+    EXPECT_TRUE(veredicto->text().isEmpty());
 }
 
 TEST_F(TCR, SistemaSinSolucionNuncaAcierta) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <random>
+
 #include <QLocale>
 
 #include "bignum/ModBigNum.h"
+#include "core/ErrorDesbordamiento.h"
 #include "core/Moneda.h"
 #include "lessons/euclid/SolucionDiofantica.h"
 #include "lessons/euclid/TablaEuclides.h"
@@ -79,6 +83,25 @@ TEST(ExtMCDEstado, ConsecutivosDeFibonacciDanNDivisiones) {
     }
 }
 
+// A tiny fraction beside the largest whole number: the quotient is far past the fixed point,
+// yet the count and the gcd are right; a coefficient that cannot be a fixed-point value is
+// refused, and its exact value still satisfies the identity.
+TEST(ExtMCDEstado, FraccionMinimaJuntoAlMayorEntero) {
+    const Moneda grande = M(922337203685477), diezmilesima = Moneda::DesdeBruto(1);
+    clsExtMCD motor;
+    motor.setNumero1(grande);
+    motor.setNumero2(diezmilesima);
+    EXPECT_EQ(motor.NumDivisiones(), 1);
+    EXPECT_EQ(motor.mcd(), diezmilesima);
+    EXPECT_EQ(motor.Coeficiente1(), M(0));
+    EXPECT_EQ(motor.Coeficiente2(), M(1));
+
+    motor.setNumero2(Moneda::DesdeBruto(3));
+    EXPECT_EQ(motor.mcd(), diezmilesima);
+    EXPECT_THROW(motor.Coeficiente2(), ErrorDesbordamiento);
+    EXPECT_EQ(motor.Coeficiente1Exacto() * grande.Bruto() + motor.Coeficiente2Exacto() * 3, 1);
+}
+
 // ---- the step table ----
 
 using Fila = std::vector<int64_t>;  // iteration, dividend, divisor, quotient, remainder, c1, c2
@@ -87,8 +110,8 @@ std::vector<Fila> Filas(int64_t a, int64_t b, bool reducidos) {
     std::vector<Fila> filas;
     for (const auto& d : TablaEuclides::Divisiones(M(a), M(b), reducidos))
         filas.push_back({d.iteracion, d.dividendo.ParteEntera(), d.divisor.ParteEntera(),
-                         d.cociente.ParteEntera(), d.resto.ParteEntera(), d.coef1.ParteEntera(),
-                         d.coef2.ParteEntera()});
+                         int64_t(d.cociente), d.resto.ParteEntera(), int64_t(d.coef1),
+                         int64_t(d.coef2)});
     return filas;
 }
 
@@ -114,6 +137,59 @@ TEST(TablaEuclides, RestosReducidos) {
     EXPECT_EQ(Filas(1605, 585, true)[1][2], 150);
 }
 
+// Whatever the variant, every row's remainder is coef1·|a| + coef2·|b|, the last one is 0,
+// and the result is the gcd (counted apart, by std::gcd) with an exact Bézout identity.
+void CompruebaTabla(int64_t a, int64_t b, bool reducidos) {
+    using Entero = TablaEuclides::Entero;
+    const auto filas =
+        TablaEuclides::Divisiones(Moneda::DesdeBruto(a), Moneda::DesdeBruto(b), reducidos);
+    ASSERT_FALSE(filas.empty());
+    for (const auto& d : filas)
+        ASSERT_EQ(d.coef1 * a + d.coef2 * b, Entero(d.resto.Bruto()))
+            << a << " " << b << " " << reducidos << " fila " << d.iteracion;
+    ASSERT_EQ(filas.back().resto, Moneda());
+    const TablaEuclides::Bezout r = TablaEuclides::Resultado(filas);
+    ASSERT_EQ(r.mcd.Bruto(), std::gcd(a, b)) << a << " " << b << " " << reducidos;
+    ASSERT_EQ(r.coef1 * a + r.coef2 * b, Entero(r.mcd.Bruto())) << a << " " << b;
+}
+
+TEST(TablaEuclides, RestosReducidosSinDesbordarseCercaDeLaCota) {
+    // F(60)/F(59) and a pair of the same kind made the coefficients of the negative
+    // remainders grow without bound; the gcd of both is 1.
+    for (auto [a, b] : {std::pair<int64_t, int64_t>{1548008755920, 956722026041},
+                        {63861880955242, 19492034043771}})
+        for (bool reducidos : {false, true}) CompruebaTabla(a * 10000, b * 10000, reducidos);
+    const auto filas = TablaEuclides::Divisiones(M(1548008755920), M(956722026041), true);
+    EXPECT_EQ(TablaEuclides::Resultado(filas).mcd, M(1));
+}
+
+TEST(TablaEuclides, PropiedadesEnParesAlAzar) {
+    std::mt19937_64 azar(20261218);
+    for (bool reducidos : {false, true}) {
+        const int64_t cota = int64_t(TablaEuclides::Cota(reducidos)) * 10000;
+        for (int i = 0; i < 3000; ++i) {
+            // Whole numbers mostly, fractions too, and pairs of very different size.
+            std::uniform_int_distribution<int64_t> todo(1, cota);
+            const int64_t escala = i % 3 == 0 ? 1 : 10000;
+            int64_t a = i % 3 == 0 ? todo(azar) : todo(azar) / 10000 * 10000;
+            int64_t b = i % 5 == 0 ? std::uniform_int_distribution<int64_t>(1, 1000)(azar) * escala
+                                   : todo(azar) / escala * escala;
+            if (a == 0) a = escala;
+            if (b == 0) b = escala;
+            CompruebaTabla(a, b, reducidos);
+        }
+    }
+}
+
+TEST(TablaEuclides, FraccionMinimaJuntoAlMayorEntero) {
+    const auto filas = TablaEuclides::Divisiones(M(922337203685477), Moneda::DesdeBruto(1), true);
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(TablaEuclides::Texto(filas[0].cociente), QStringLiteral("9223372036854770000"));
+    EXPECT_EQ(TablaEuclides::Texto(TablaEuclides::Resultado(filas).mcd), QStringLiteral("0,0001"));
+    CompruebaTabla(9223372036854770000, 1, false);
+    CompruebaTabla(9223372036854770000, 3, true);
+}
+
 TEST(TablaEuclides, CasosSinDivisionYDivisorQueDivide) {
     EXPECT_TRUE(Filas(0, 5, false).empty());
     EXPECT_TRUE(Filas(5, 0, true).empty());
@@ -121,19 +197,26 @@ TEST(TablaEuclides, CasosSinDivisionYDivisorQueDivide) {
     EXPECT_EQ(Filas(585, 1605, false)[0], (Fila{1, 585, 1605, 0, 585, 1, 0}));
 }
 
-TEST(TablaEuclides, IdentidadConSignosYSeparadores) {
-    EXPECT_EQ(TablaEuclides::Identidad(M(-4), M(1605), M(11), M(585), M(15)),
+TEST(TablaEuclides, IdentidadConSignosSeparadoresYDecimales) {
+    EXPECT_EQ(TablaEuclides::Identidad(-4, M(1605), 11, M(585), M(15)),
               QStringLiteral("(-4) · 1.605 + 11 · 585 = 15"));
-    EXPECT_EQ(TablaEuclides::Identidad(M(4), M(-1605), M(11), M(585), M(15)),
+    EXPECT_EQ(TablaEuclides::Identidad(4, M(-1605), 11, M(585), M(15)),
               QStringLiteral("4 · (-1.605) + 11 · 585 = 15"));
-    EXPECT_EQ(TablaEuclides::Identidad(M(0), M(10), M(1), M(5), M(5)),
+    EXPECT_EQ(TablaEuclides::Identidad(0, M(10), 1, M(5), M(5)),
               QStringLiteral("0 · 10 + 1 · 5 = 5"));
+    // The decimals the inputs have, with the decimal comma.
+    EXPECT_EQ(TablaEuclides::Identidad(1, Moneda::DesdeDouble(0.75), -1, Moneda::DesdeDouble(-0.5),
+                                       Moneda::DesdeDouble(0.25)),
+              QStringLiteral("1 · 0,75 + (-1) · (-0,5) = 0,25"));
+    EXPECT_EQ(TablaEuclides::Texto(Moneda::DesdeDouble(-1234.0005)), QStringLiteral("-1234,0005"));
+    EXPECT_EQ(TablaEuclides::Agrupado(Moneda::DesdeDouble(1234567.1)),
+              QStringLiteral("1.234.567,1"));
 }
 
 // ---- the change-giving problem ----
 
 struct CasoDiofantico {
-    int64_t a, b, c;
+    double a, b, c;
     const char* veredicto;
     const char* solucion;  // lines joined by '/'
     std::vector<std::vector<int64_t>> filas;
@@ -143,44 +226,55 @@ class Diofantica : public testing::TestWithParam<CasoDiofantico> {};
 
 TEST_P(Diofantica, VeredictoTextoYFilas) {
     const CasoDiofantico& c = GetParam();
-    const SolucionDiofantica s(M(c.a), M(c.b), M(c.c));
+    const SolucionDiofantica s(Moneda::DesdeDouble(c.a), Moneda::DesdeDouble(c.b),
+                               Moneda::DesdeDouble(c.c));
     EXPECT_EQ(s.TextoVeredicto(), QString::fromUtf8(c.veredicto));
     EXPECT_EQ(s.TextoSolucion().replace(QStringLiteral("\r\n"), QStringLiteral("/")),
               QString::fromUtf8(c.solucion));
     ASSERT_EQ(s.FilasListado(), int(c.filas.size()));
     for (int i = 0; i < s.FilasListado(); ++i)
         for (int col = 0; col < 3; ++col)
-            EXPECT_EQ(s.FilaListado(i + 1)[col], QString::number(c.filas[i][col]));
+            EXPECT_EQ(s.FilaListado(i + 1)[col], SolucionDiofantica::Formatea(c.filas[i][col]));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ejemplos, Diofantica,
-    testing::Values(CasoDiofantico{5, 3, 11, "Solución única", "x = 1/y = 2", {{1, 1, 2}}},
-                    CasoDiofantico{2,
-                                   3,
-                                   12,
-                                   "3 soluciones",
-                                   "x = -12 + 3·k/y = 12 - 2·k//k entero en /[4, 6]",
-                                   {{1, 0, 4}, {2, 3, 2}, {3, 6, 0}}},
-                    CasoDiofantico{5,
-                                   2,
-                                   20,
-                                   "3 soluciones",
-                                   "x = 20 + 2·k/y = -40 - 5·k//k entero en /[-10, -8]",
-                                   {{1, 0, 10}, {2, 2, 5}, {3, 4, 0}}},
-                    CasoDiofantico{1,
-                                   1,
-                                   3,
-                                   "4 soluciones",
-                                   "x = k/y = 3 - k//k entero en /[0, 3]",
-                                   {{1, 0, 3}, {2, 1, 2}, {3, 2, 1}, {4, 3, 0}}},
-                    CasoDiofantico{6, 4, 0, "Solución única", "x = 0/y = 0", {{1, 0, 0}}},
-                    CasoDiofantico{7, 5, 0, "Solución única", "x = 0/y = 0", {{1, 0, 0}}},
-                    CasoDiofantico{4, 6, 7, "Sin soluciones positivas", "", {}},
-                    CasoDiofantico{5, 7, 3, "Sin soluciones positivas", "", {}},
-                    CasoDiofantico{0, 3, 5, "Soluciones", "", {}},
-                    CasoDiofantico{3, -2, 5, "Soluciones", "", {}},
-                    CasoDiofantico{3, 2, -5, "Soluciones", "", {}}));
+    testing::Values(
+        CasoDiofantico{5, 3, 11, "Solución única", "x = 1/y = 2", {{1, 1, 2}}},
+        CasoDiofantico{2,
+                       3,
+                       12,
+                       "3 soluciones",
+                       "x = -12 + 3·k/y = 12 - 2·k//k entero en /[4, 6]",
+                       {{1, 0, 4}, {2, 3, 2}, {3, 6, 0}}},
+        CasoDiofantico{5,
+                       2,
+                       20,
+                       "3 soluciones",
+                       "x = 20 + 2·k/y = -40 - 5·k//k entero en /[-10, -8]",
+                       {{1, 0, 10}, {2, 2, 5}, {3, 4, 0}}},
+        CasoDiofantico{1,
+                       1,
+                       3,
+                       "4 soluciones",
+                       "x = k/y = 3 - k//k entero en /[0, 3]",
+                       {{1, 0, 3}, {2, 1, 2}, {3, 2, 1}, {4, 3, 0}}},
+        CasoDiofantico{6, 4, 0, "Solución única", "x = 0/y = 0", {{1, 0, 0}}},
+        CasoDiofantico{7, 5, 0, "Solución única", "x = 0/y = 0", {{1, 0, 0}}},
+        CasoDiofantico{4, 6, 7, "Sin soluciones positivas", "", {}},
+        CasoDiofantico{5, 7, 3, "Sin soluciones positivas", "", {}},
+        // The engine's quotient is far past the fixed point here.
+        CasoDiofantico{
+            922337203685477, 0.0001, 1, "Solución única", "x = 0/y = 10.000", {{1, 0, 10000}}},
+        CasoDiofantico{0.75,
+                       0.5,
+                       2,
+                       "2 soluciones",
+                       "x = 8 + 2·k/y = -8 - 3·k//k entero en /[-4, -3]",
+                       {{1, 0, 4}, {2, 2, 1}}},
+        CasoDiofantico{0, 3, 5, "Soluciones", "", {}},
+        CasoDiofantico{3, -2, 5, "Soluciones", "", {}},
+        CasoDiofantico{3, 2, -5, "Soluciones", "", {}}));
 
 TEST(DiofanticaListado, LimitesDeMilSoluciones) {
     // (1, 1, c) has c + 1 solutions: x = k, y = c - k.
@@ -205,6 +299,26 @@ TEST(DiofanticaListado, LimitesDeMilSoluciones) {
         EXPECT_EQ(s.FilaListado(502)[0], SolucionDiofantica::Formatea(caso.ultimoNumero - 499));
     }
     EXPECT_EQ(SolucionDiofantica(M(1), M(1), M(1500)).FilaListado(502)[0], QStringLiteral("1.002"));
+}
+
+// The count of every small equation against a brute force over x.
+TEST(DiofanticaListado, CuentaFrenteAFuerzaBruta) {
+    std::mt19937 azar(15);
+    std::uniform_int_distribution<int> coef(1, 40), importe(0, 400);
+    for (int i = 0; i < 2000; ++i) {
+        const int a = coef(azar), b = coef(azar), c = importe(azar);
+        int cuenta = 0, primeraX = -1;
+        for (int x = 0; a * x <= c; ++x)
+            if ((c - a * x) % b == 0 && cuenta++ == 0) primeraX = x;
+        const SolucionDiofantica s(M(a), M(b), M(c));
+        const auto esperado = cuenta == 0   ? SolucionDiofantica::Veredicto::SinSoluciones
+                              : cuenta == 1 ? SolucionDiofantica::Veredicto::Unica
+                                            : SolucionDiofantica::Veredicto::Varias;
+        ASSERT_EQ(s.veredicto(), esperado) << a << " " << b << " " << c;
+        if (cuenta == 0) continue;
+        ASSERT_EQ(s.Numero(), cuenta) << a << " " << b << " " << c;
+        ASSERT_EQ(s.FilaListado(1)[1], QString::number(primeraX)) << a << " " << b << " " << c;
+    }
 }
 
 // Beyond 2^53 and with a k range far beyond 32 bits every digit is checked against the

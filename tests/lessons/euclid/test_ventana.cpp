@@ -169,6 +169,37 @@ TEST_F(VentanaEuclides, LaVarianteEsperaALaSiguienteEdicion) {
     EXPECT_FALSE(ventana->RestosReducidos());
 }
 
+TEST_F(VentanaEuclides, DecimalesConComaYFraccionMinima) {
+    Edita(1, 1, QStringLiteral("0,75"));
+    Edita(1, 2, QStringLiteral("1/2"));
+    EXPECT_EQ(Fila(1), QStringList({"0", "0,75", "0,5", "0", "0,5", "0", "1"}));
+    EXPECT_EQ(Fila(2), QStringList({"1", "0,75", "0,5", "1", "0,25", "1", "-1"}));
+    EXPECT_EQ(resultado->text(), QStringLiteral("1 · 0,75 + (-1) · 0,5 = 0,25"));
+
+    // The quotient is far past the fixed point; the table is still exact.
+    Edita(1, 1, QStringLiteral("922337203685477"));
+    Edita(1, 2, QStringLiteral("0,0001"));
+    ASSERT_EQ(tabla->Rows(), 3);
+    EXPECT_EQ(Fila(2), QStringList({"1", "922337203685477", "0,0001", "9223372036854770000", "0",
+                                    "1", "-9223372036854770000"}));
+    EXPECT_EQ(resultado->text(), QStringLiteral("0 · 922.337.203.685.477 + 1 · 0,0001 = 0,0001"));
+}
+
+TEST_F(VentanaEuclides, RestosReducidosCercaDeLaCota) {
+    ClicPanelVariante();
+    Edita(1, 1, QStringLiteral("1605"));
+    Edita(1, 2, QStringLiteral("585"));
+    EXPECT_EQ(resultado->text(), QStringLiteral("El MCD es 15"));
+    // F(60) and F(59): the table is recomputed in full, never left as it was.
+    Edita(1, 1, QStringLiteral("1548008755920"));
+    Edita(1, 2, QStringLiteral("956722026041"));
+    EXPECT_EQ(resultado->text(), QStringLiteral("El MCD es 1"));
+    EXPECT_EQ(tabla->TextMatrix(tabla->Rows() - 1, 4), QStringLiteral("0"));
+    EXPECT_EQ(tabla->TextMatrix(tabla->Rows() - 2, 4).remove(u'-'), QStringLiteral("1"));
+    EXPECT_GT(tabla->Rows(), 10);
+    EXPECT_TRUE(dialogos.mensajes.empty());
+}
+
 TEST_F(VentanaEuclides, MensajesDeCota) {
     Edita(1, 1, QStringLiteral("10^15"));
     ASSERT_EQ(dialogos.mensajes.size(), 1u);
@@ -183,10 +214,27 @@ TEST_F(VentanaEuclides, MensajesDeCota) {
     Edita(1, 2, QStringLiteral("3"));
     EXPECT_EQ(tabla->Rows(), 5);
     ClicPanelVariante();
+    // Escape on a reopened cell is no edit: nothing is recomputed, no message repeats.
+    tabla->Select(1, 1);
+    tabla->EditCell();
+    ASSERT_TRUE(tabla->Editing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(dialogos.mensajes.size(), 1u);
+    EXPECT_EQ(tabla->TextMatrix(1, 1), QStringLiteral("500000000000000"));
     Edita(1, 2, QStringLiteral("7"));
-    EXPECT_EQ(dialogos.mensajes.size(), 2u);
+    ASSERT_EQ(dialogos.mensajes.size(), 2u);
+    // The bound of this variant is written as a whole number.
+    EXPECT_EQ(dialogos.mensajes[1].texto,
+              QStringLiteral("El mayor número permitido es 184467440737095"));
     EXPECT_EQ(tabla->Rows(), 5);
     EXPECT_EQ(tabla->TextMatrix(2, 2), QStringLiteral("3"));
+
+    // A very negative number is refused as a too large one (then the dividend above this
+    // variant's bound is refused again).
+    Edita(1, 2, QStringLiteral("-10^20"));
+    ASSERT_EQ(dialogos.mensajes.size(), 4u);
+    EXPECT_EQ(dialogos.mensajes[2].titulo, QStringLiteral("Número demasiado grande"));
+    EXPECT_EQ(tabla->TextMatrix(1, 2), QStringLiteral("0"));
 }
 
 // ---- the change-giving page ----
@@ -220,6 +268,13 @@ TEST_F(VentanaEuclides, EcuacionDiofanticaAlTeclear) {
     EXPECT_EQ(rejilla->TextMatrix(501, 0), QString(43, QChar(0x00B7)));
     EXPECT_EQ(rejilla->TextMatrix(502, 0), QStringLiteral("1.002"));
 
+    // The engine's quotient is far past the fixed point here.
+    caja(0)->setText(QStringLiteral("922337203685477"));
+    caja(1)->setText(QStringLiteral("0,0001"));
+    caja(2)->setText(QStringLiteral("1"));
+    EXPECT_EQ(veredicto->text(), QStringLiteral("Solución única"));
+    EXPECT_EQ(texto->toPlainText(), QStringLiteral("x = 0\ny = 10.000"));
+
     caja(2)->setText(QStringLiteral("-1"));
     EXPECT_EQ(veredicto->text(), QStringLiteral("Soluciones"));
     EXPECT_TRUE(texto->toPlainText().isEmpty());
@@ -243,6 +298,7 @@ TEST_F(VentanaEuclides, CuestionDeLasDivisiones) {
     EXPECT_TRUE(Prueba("44", "1836311903", "1134903170").contains(QStringLiteral("EUREKA")));
     EXPECT_TRUE(Prueba("44", "1134903170", "1836311903").contains(QStringLiteral("ERROR")));
     EXPECT_TRUE(Prueba("45", "1134903170", "1836311903").contains(QStringLiteral("EUREKA")));
+    EXPECT_TRUE(Prueba("1", "922337203685477", "0,0001").contains(QStringLiteral("EUREKA")));
     EXPECT_TRUE(Prueba("101", "5", "3").contains(QStringLiteral("ERROR")));
     ASSERT_EQ(dialogos.mensajes.size(), 1u);  // n above 100
     EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Número demasiado grande"));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 #include "support/Esperas.h"
 #include "support/ImpresionQt.h"
 
@@ -95,6 +99,8 @@ TEST_F(Unidades, TablaFiEscribeSoloLaColumnaDeFi) {
         {3, 0, "45 mod 7 * 5", "8"},
         {4, 1, "36", "12"},  // a number typed into the φ column is replaced
         {5, 0, "hola", "¡UF!"},
+        {6, 0, "mcd(36,48)", "4"},  // inside a function's brackets the comma separates
+        {7, 0, "2)+(4", "¡UF!"},    // the text cannot close the evaluator's own bracket
     };
     for (const auto& c : casos) {
         rejilla->setTextMatrix(c.fila, c.col, QString::fromUtf8(c.texto));
@@ -265,6 +271,40 @@ TEST(ProblemaInversos, MismaSemillaMismoProblema) {
     for (int f = 1; f <= 3; ++f) EXPECT_EQ(a.Fila(f).elemento, b.Fila(f).elemento);
 }
 
+// Every modulus that fits a generated table, found apart: the divisors of the gcd of the right
+// rows' products minus one, above every entry, that leave the wrong row wrong.
+std::vector<int64_t> ModulosQueEncajan(const ProblemaInversos& p) {
+    int64_t g = 0, mayor = 0, erroneo = 0;
+    for (int f = 1; f <= 3; ++f) {
+        const int64_t e = p.Fila(f).elemento.toLongLong(), i = p.Fila(f).inverso.toLongLong();
+        mayor = std::max({mayor, e, i});
+        if (f == p.FilaErronea())
+            erroneo = e * i - 1;
+        else
+            g = std::gcd(g, e * i - 1);
+    }
+    std::vector<int64_t> modulos;
+    auto Prueba = [&](int64_t d) {
+        if (d > mayor && erroneo % d != 0) modulos.push_back(d);
+    };
+    for (int64_t d = 1; d * d <= g; ++d) {
+        if (g % d != 0) continue;
+        Prueba(d);
+        if (d * d != g) Prueba(g / d);
+    }
+    return modulos;
+}
+
+TEST(ProblemaInversos, SoloSuModuloEncajaEnLaTabla) {
+    InitBigNum(100);
+    for (uint32_t semilla = 1; semilla <= 300; ++semilla) {
+        FijaSemillaAleatoria(semilla);
+        const ProblemaInversos p = ProblemaInversos::Plantea();
+        ASSERT_EQ(ModulosQueEncajan(p), std::vector<int64_t>{p.Modulo()}) << "semilla " << semilla;
+    }
+    LiberaSemillaAleatoria();
+}
+
 // ---- question 3 ----
 
 class Cuestion3 : public Unidades {
@@ -276,6 +316,7 @@ protected:
     QString Comprueba(const QString& e) {
         Caja("txtExponente")->setText(e);
         Control<QPushButton>(QStringLiteral("cmdSol3"))->click();
+        EXPECT_TRUE(EsperaFin(ventana.get()));
         return Clip("ccrpAnimation(3)");
     }
     QString Modulo() { return Caja("txtMódulo")->text(); }
@@ -293,6 +334,17 @@ TEST_F(Cuestion3, TamanosAdmitidos) {
             << bits;
     }
     EXPECT_TRUE(dialogos.mensajes.empty());
+}
+
+// At 6 bits p and q are 5 and 7, never the same prime twice; the exponent box takes an
+// expression.
+TEST_F(Cuestion3, SeisBitsConPrimosDistintosYExponenteComoExpresion) {
+    for (int i = 0; i < 8; ++i) {
+        Plantea(QStringLiteral("6"));
+        ASSERT_EQ(Modulo(), QStringLiteral("35")) << i;
+        EXPECT_TRUE(Comprueba(QStringLiteral("4*6-1")).contains(QStringLiteral("EUREKA"))) << i;
+    }
+    EXPECT_TRUE(Comprueba(QStringLiteral("2^3")).contains(QStringLiteral("ERROR")));
 }
 
 TEST_F(Cuestion3, TamanosRechazadosDejanElProblema) {
