@@ -11,8 +11,8 @@
 #include "bignum/BigNum.h"
 #include "core/Dialogos.h"
 #include "lessons/recursion/FormRecursion2.h"
-#include "lessons/recursion/MenuImagenLienzo.h"
 #include "shell/clsSesion.h"
+#include "widgets/MenuImagenLienzo.h"
 #include "widgets/Rejilla.h"
 
 namespace {
@@ -77,7 +77,7 @@ TEST_F(VentanaRecursion2, FibonacciModuloDiez) {
     EXPECT_NEAR(Punto(60)->caja.center().y(), FormRecursion2::Y1, 1);
     EXPECT_EQ(Punto(1)->caja.width(), 100);
     EXPECT_EQ(Punto(1)->relleno, QColor(0, 0, 255));
-    EXPECT_EQ(Punto(60)->relleno, QColor(255, 255, 0));
+    EXPECT_EQ(Punto(60)->relleno, QColor(235, 140, 0));
     EXPECT_TRUE(dialogos.mensajes.empty());
 }
 
@@ -103,8 +103,8 @@ TEST_F(VentanaRecursion2, BetaCeroEmpiezaElPeriodoEnCuatro) {
     Funcion("2", "0", "1", "2", "8");
     EXPECT_EQ(Caja("txtInicioPeriodo")->text(), QStringLiteral("4"));
     EXPECT_EQ(Caja("TxtPeriodo")->text(), QStringLiteral("1"));
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(Punto(i)->relleno, QColor(0, 255, 0)) << i;
-    EXPECT_NE(Punto(4)->relleno, QColor(0, 255, 0));
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(Punto(i)->relleno, QColor(0, 170, 0)) << i;
+    EXPECT_NE(Punto(4)->relleno, QColor(0, 170, 0));
 }
 
 TEST_F(VentanaRecursion2, ModuloQueDesbordaAvisaDePeriodoGrande) {
