@@ -15,7 +15,6 @@
 #include "bignum/BigNum.h"
 #include "core/Dialogos.h"
 #include "core/Formato.h"
-#include "lessons/fibonacci/EscalaY.h"
 #include "lessons/fibonacci/FormFibonacci.h"
 #include "shell/clsSesion.h"
 #include "widgets/Animacion.h"
@@ -64,7 +63,7 @@ protected:
 };
 
 TEST_F(VentanaFibonacci, AlAbrirSoloLaSerieDeFibonacci) {
-    EXPECT_EQ(EscalaY, kF46);
+    EXPECT_EQ(v->Plano().EscalaY(), kF46);
     ASSERT_EQ(grid->Rows(), 47);
     EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("Fibonacci"));
     EXPECT_EQ(grid->TextMatrix(46, 0), QStringLiteral("46"));

@@ -10,7 +10,6 @@
 
 #include "bignum/BigNum.h"
 #include "core/Dialogos.h"
-#include "lessons/fibonacci/EscalaY.h"
 #include "lessons/fibonacci/FormRecursion1.h"
 #include "shell/clsSesion.h"
 #include "widgets/Rejilla.h"
@@ -79,7 +78,7 @@ TEST_F(VentanaRecursion, CincoCuentaCincoTresDosUnoUno) {
 TEST_F(VentanaRecursion, UnoEsUnaLlamadaEnLaCimaALaIzquierda) {
     Ejecuta(QStringLiteral("1"));
     EXPECT_EQ(v->Contador()->Llamadas(), 1);
-    EXPECT_EQ(EscalaY, 1);
+    EXPECT_EQ(v->Plano().EscalaY(), 1);
     EXPECT_EQ(v->ZoomX(), 0);  // 1/3 rounded
     const QRectF punto = v->Plano().Caja(Serie::Fib, 1);
     EXPECT_EQ(punto.left(), PlanoFibonacci::EjeXX1);
@@ -92,7 +91,7 @@ TEST_F(VentanaRecursion, UnoEsUnaLlamadaEnLaCimaALaIzquierda) {
 
 TEST_F(VentanaRecursion, VeinteYLaExponencialQueCoincide) {
     Ejecuta(QStringLiteral("20"));
-    EXPECT_EQ(EscalaY, 6765);
+    EXPECT_EQ(v->Plano().EscalaY(), 6765);
     EXPECT_EQ(v->ZoomX(), 308);  // 307,5 to even
     EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("lblZoomX"))->text(), QStringLiteral("308"));
     EXPECT_EQ(v->Contador()->Llamadas(), 17710);  // F(22) − 1
