@@ -113,6 +113,28 @@ TEST_F(VentanaRecursion, VeinteYLaExponencialQueCoincide) {
     EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("6.763"));
 }
 
+TEST_F(VentanaRecursion, PuntosSueltosYEjesDeLaEjecucion) {
+    Ejecuta(QStringLiteral("30"));  // the window opened with 20: the points follow the run's n
+    Lienzo* plot = v->Plano().PicFibonacci();
+    for (int x = 1; x < 30; ++x) {
+        const QRectF a = plot->APixeles(v->Plano().Caja(Serie::Fib, x));
+        const QRectF b = plot->APixeles(v->Plano().Caja(Serie::Fib, x + 1));
+        EXPECT_LT(a.right(), b.left()) << x << ": a gap between neighbours";
+    }
+    const Lienzo::Eje* ejeX = plot->EjeDe(v->Plano().EjeNumeradoX());
+    const Lienzo::Eje* ejeY = plot->EjeDe(v->Plano().EjeNumeradoY());
+    EXPECT_EQ(ejeX->nombre, QStringLiteral("x"));
+    EXPECT_EQ(ejeY->nombre, QStringLiteral("FibC(x)"));
+    EXPECT_EQ(ejeY->valorHasta, 832040);  // F(30)
+    const double x3 = ejeX->desde.x() + (3 - ejeX->valorDesde) /
+                                            (ejeX->valorHasta - ejeX->valorDesde) *
+                                            (ejeX->hasta.x() - ejeX->desde.x());
+    EXPECT_NEAR(x3, v->Plano().Caja(Serie::Fib, 3).center().x(), 0.5);
+    const MarcasEje marcas = plot->MarcasDe(v->Plano().EjeNumeradoX());
+    ASSERT_FALSE(marcas.valores.isEmpty());
+    EXPECT_GE(marcas.valores.back(), 30);
+}
+
 TEST_F(VentanaRecursion, SegundoClicParaYConservaLasCuentas) {
     QTimer::singleShot(150, boton, [this] {
         EXPECT_EQ(boton->toolTip(), QStringLiteral("Detener cálculo"));
