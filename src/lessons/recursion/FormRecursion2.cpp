@@ -267,6 +267,7 @@ void FormRecursion2::Carga() {
     fuente.setBold(true);
     Lienzo::Etiqueta etiqueta{
         QString(), {}, Qt::AlignRight | Qt::AlignTop, fuente, QColor(128, 0, 0)};
+    etiqueta.fondo = QColor(255, 255, 225);  // readable over the axes' numbers
     etiqueta.visible = false;
     LabelX = PicFuncion->Agrega(etiqueta);
     etiqueta.alineacion = Qt::AlignLeft | Qt::AlignBottom;
