@@ -397,7 +397,9 @@ void FormRecursion3::cmdHail_Click() {
         marchaHail_->MuestraInicio();
         return;
     }
-    // The start is evaluated first: the steps work on its value, not on the text typed.
+    Computo computo(this);
+    // The start is evaluated first: the steps work on its value, not on the text typed. Its
+    // refusal stays inside the computation guard, so the window outlives its message box.
     const QString inicio = TxtInicial->text();
     const QString valor = EvaluaExpresion(inicio);
     if (!EsEntero(valor)) {
@@ -406,7 +408,6 @@ void FormRecursion3::cmdHail_Click() {
         TxtInicial->setFocus();
         return;
     }
-    Computo computo(this);
     marchaHail_->MuestraParada();
     FlexHail->Clear();
     const FinHail fin = SecuenciaHail(valor);
