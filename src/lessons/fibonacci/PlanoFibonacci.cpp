@@ -24,7 +24,7 @@ PlanoFibonacci::PlanoFibonacci(QWidget* padre, Aspecto aspecto, double anchoFib,
       aspecto_(std::move(aspecto)),
       zoomX_(std::move(zoomX)) {
     lienzo_->setObjectName(QStringLiteral("PicFibonacci"));
-    lienzo_->setAccessibleName(QStringLiteral("Gráfico"));
+    lienzo_->setAccessibleName(QStringLiteral("Gráfico de ") + aspecto_.nombreY);
     lienzo_->setBorde(Lienzo::Borde::Plano);
     lienzo_->setMinimumSize(360, 330);
     lienzo_->setMouseTracking(true);
