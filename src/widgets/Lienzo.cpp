@@ -422,7 +422,8 @@ QRectF Lienzo::CajaEnPixeles(const Dato& dato, const QTransform& t) const {
         return QRectF(t.map(l->desde), t.map(l->hasta)).normalized().adjusted(-g, -g, g, g);
     }
     if (const auto* e = std::get_if<Etiqueta>(&dato))
-        return CajaEtiqueta(*e, t.map(e->posicion), QFontMetricsF(e->fuente, this));
+        return CajaEtiqueta(*e, t.map(e->posicion) + e->desplazamiento,
+                            QFontMetricsF(e->fuente, this));
     // An axis's numbers reach out of its line by as much as they are wide: it changes seldom
     // (a zoom, a new scale), so it repaints everything.
     if (std::holds_alternative<Eje>(dato)) return QRectF(rect());
@@ -489,8 +490,8 @@ void Lienzo::PintaElemento(QPainter& pintor, const Elemento& elemento, const QRe
         pintor.drawLine(desde, hasta);
     } else if (const auto* e = std::get_if<Etiqueta>(&elemento.dato)) {
         pintor.setFont(e->fuente);
-        const QRectF caja =
-            CajaEtiqueta(*e, t.map(e->posicion), QFontMetricsF(e->fuente, pintor.device()));
+        const QRectF caja = CajaEtiqueta(*e, t.map(e->posicion) + e->desplazamiento,
+                                         QFontMetricsF(e->fuente, pintor.device()));
         if (e->fondo.isValid()) pintor.fillRect(caja, e->fondo);
         pintor.setPen(e->color);
         pintor.drawText(caja, int(e->alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignTop,

@@ -72,7 +72,8 @@ public:
 
     // A label stands on one point: alineacion says which point of the text's box that is, so
     // Qt::AlignRight | Qt::AlignBottom puts the box's bottom right corner on posicion. Text with
-    // line breaks keeps the horizontal alignment on every line.
+    // line breaks keeps the horizontal alignment on every line. desplazamiento moves it by
+    // pixels from there, so that labels can stand side by side whatever the scale.
     struct Etiqueta {
         QString texto{};
         QPointF posicion{};
@@ -81,6 +82,7 @@ public:
         QColor color = Qt::black;
         QColor fondo{};  // invalid: transparent
         bool visible = true;
+        QPointF desplazamiento{};
     };
 
     // Many markers in one style, one per centre. Markers are placed to the nearest pixel.

@@ -261,7 +261,9 @@ TEST_F(LienzoTest, AxisNumbersFitTheAxisAtEverySize) {
         const double pixelesPorPaso = ancho * marcas.paso / 1000000;
         EXPECT_GE(pixelesPorPaso, fm.horizontalAdvance(TextoMarca(marcas.valores.back(), 0)))
             << ancho;
-        if (antes.paso > 0) EXPECT_GE(marcas.paso, antes.paso) << "fewer numbers when narrower";
+        if (antes.paso > 0) {
+            EXPECT_GE(marcas.paso, antes.paso) << "fewer numbers when narrower";
+        }
         antes = marcas;
     }
     EXPECT_TRUE(lienzo.MarcasDe(Rectangulo(QRectF(0, 0, 1, 1), kRojo)).valores.isEmpty());

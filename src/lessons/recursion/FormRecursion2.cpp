@@ -1,6 +1,7 @@
 #include "lessons/recursion/FormRecursion2.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -272,7 +273,31 @@ void FormRecursion2::Carga() {
     LabelX = PicFuncion->Agrega(etiqueta);
     etiqueta.alineacion = Qt::AlignLeft | Qt::AlignBottom;
     LabelY = PicFuncion->Agrega(etiqueta);
+    CreaLeyenda();
     txtModulo->setText(QStringLiteral("10"));
+}
+
+// What the colours mean, over the plot's right end, in the margin above it so that it hides
+// no point and goes into the pictures taken of the plot.
+void FormRecursion2::CreaLeyenda() {
+    const std::pair<QString, QColor> entradas[] = {
+        {QStringLiteral("● antes del periodo"), colores_[0]},
+        {QStringLiteral("● periodo"), colores_[1]},
+        {QStringLiteral("● periodo siguiente"), colores_[2]}};
+    QFont fuente = kFuenteEjes;
+    fuente.setPointSize(9);
+    const QFontMetrics fm(fuente, PicFuncion);
+    QMargins margenes = PicFuncion->Margenes();
+    margenes.setTop(fm.height() + 10);
+    PicFuncion->setMargenes(margenes);
+    double derecha = 0;
+    for (int i = 2; i >= 0; --i) {
+        const auto& [texto, color] = entradas[i];
+        Lienzo::Etiqueta etiqueta{texto, {X2, 0}, Qt::AlignRight | Qt::AlignBottom, fuente, color};
+        etiqueta.desplazamiento = {derecha, -4};
+        PicFuncion->Agrega(etiqueta);
+        derecha -= fm.horizontalAdvance(texto) + fm.averageCharWidth() * 3;
+    }
 }
 
 std::optional<Moneda> FormRecursion2::LeeCoeficiente(const QString& texto) {

@@ -54,6 +54,7 @@ private:
     QWidget* CreaPanelModulo();
     void Conecta();
     void Carga();
+    void CreaLeyenda();
 
     void cmdFuncion_Click();
     static std::optional<Moneda> LeeCoeficiente(const QString& texto);

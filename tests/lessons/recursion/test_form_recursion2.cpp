@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -220,6 +221,12 @@ TEST_F(VentanaRecursion2, ImagenDelPlanoEnPngYSvgOAvisoSiNoSePuede) {
         EXPECT_GT(QFileInfo(ruta).size(), 0) << nombre;
     }
     EXPECT_TRUE(dialogos.mensajes.empty());
+    // The legend of the colours and the axes' names go into the picture.
+    QFile svg(carpeta.filePath(QStringLiteral("plano.svg")));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(svg.readAll());
+    for (const char* parte : {"antes del periodo", "periodo siguiente", ">f(n)<", ">n<"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte;
     const QString mala = carpeta.filePath(QStringLiteral("no/hay/carpeta.png"));
     EXPECT_FALSE(v.GuardaImagen(mala));
     ASSERT_EQ(dialogos.mensajes.size(), 1u);
