@@ -527,7 +527,8 @@ void Recorrido::BuclesYCierre() {
     Marca(primos, QStringLiteral("OptAlgoritmo(0)"));
     Teclea(Hijo<QLineEdit>(primos, QStringLiteral("txtN")), QStringLiteral("922337203685461"));
     Teclea(Hijo<QLineEdit>(fibR, QStringLiteral("TxtN")), QStringLiteral("40"));
-    Teclea(Hijo<QLineEdit>(funciones, QStringLiteral("TxtInicial")), QStringLiteral("0"));
+    // 100.000 halvings of a 30.103-digit number: long enough (0 now ends in its cycle at once).
+    Teclea(Hijo<QLineEdit>(funciones, QStringLiteral("TxtInicial")), QStringLiteral("2^100000"));
     Teclea(Hijo<QLineEdit>(funciones, QStringLiteral("TxtCapInicial")), QStringLiteral("196"));
 
     // Each loop starts inside the one before (a click returns only when its loop ends), and

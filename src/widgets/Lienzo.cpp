@@ -5,7 +5,9 @@
 #include <span>
 
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -115,9 +117,45 @@ QRectF CajaMarcas(const Lienzo::Puntos& estilo, std::span<const QPointF> centros
     return caja;
 }
 
-bool EsVisible(
-    const std::variant<Lienzo::Figura, Lienzo::Linea, Lienzo::Etiqueta, Lienzo::Puntos>& dato) {
+bool EsVisible(const std::variant<Lienzo::Figura, Lienzo::Linea, Lienzo::Etiqueta, Lienzo::Puntos,
+                                  Lienzo::Eje>& dato) {
     return std::visit([](const auto& d) { return d.visible; }, dato);
+}
+
+constexpr qreal kLargoMarca = 5;   // pixels
+constexpr qreal kHuecoNumero = 3;  // between a mark and its number
+
+bool EsHorizontal(QPointF desde, QPointF hasta) {
+    return std::fabs(hasta.x() - desde.x()) >= std::fabs(hasta.y() - desde.y());
+}
+
+// The pixels one number needs along the axis: its width and a gap on a horizontal axis, a
+// little more than its height on a vertical one.
+qreal Sitio(const MarcasEje& marcas, bool horizontal, const QFontMetricsF& fm) {
+    if (!horizontal) return fm.height() * 2.5;
+    qreal ancho = 0;
+    for (double v : marcas.valores)
+        ancho = std::max(ancho, fm.horizontalAdvance(TextoMarca(v, marcas.decimales)));
+    return ancho + fm.averageCharWidth() * 3;
+}
+
+// As many numbers as fit along the axis between these two pixel points.
+MarcasEje MarcasQueCaben(const Lienzo::Eje& eje, QPointF desde, QPointF hasta,
+                         const QFontMetricsF& fm) {
+    const bool horizontal = EsHorizontal(desde, hasta);
+    const qreal largo = QLineF(desde, hasta).length();
+    const double rango = std::fabs(eje.valorHasta - eje.valorDesde);
+    int partes =
+        std::max(1, int(largo / (horizontal ? fm.averageCharWidth() * 8 : fm.height() * 2.5)));
+    MarcasEje marcas = CalculaMarcas(eje.valorDesde, eje.valorHasta, partes, eje.pasoMinimo);
+    // Numbers wider than the first guess: fewer of them, until they fit.
+    for (int intento = 0; intento < 6 && marcas.paso > 0; ++intento) {
+        const qreal sitio = Sitio(marcas, horizontal, fm);
+        if (largo * marcas.paso / rango >= sitio || partes == 1) break;
+        partes = std::max(1, std::min(partes - 1, int(largo / sitio)));
+        marcas = CalculaMarcas(eje.valorDesde, eje.valorHasta, partes, eje.pasoMinimo);
+    }
+    return marcas;
 }
 
 }  // namespace
@@ -128,6 +166,18 @@ Lienzo::Lienzo(QWidget* parent) : QWidget(parent) {
 }
 
 // ---- Scale ----
+
+void Lienzo::setMargenes(const QMargins& margenes) {
+    margenes_ = margenes;
+    RepintaTodo();
+}
+
+void Lienzo::ReservaSitioEjes(const QFont& fuente, const QString& masAncho) {
+    const QFontMetrics fm(fuente, this);
+    const int numero = fm.horizontalAdvance(masAncho);
+    setMargenes(QMargins(numero + int(kLargoMarca + kHuecoNumero) + 2, 8, numero / 2,
+                         2 * fm.height() + int(kLargoMarca + kHuecoNumero) + 2));
+}
 
 Lienzo::Escala Lienzo::EscalaActual() const {
     if (escalaUsuario_) return escala_;
@@ -179,8 +229,12 @@ void Lienzo::setScaleHeight(double valor) {
     RepintaTodo();
 }
 
-QRect Lienzo::Area(const QRect& destino) const {
+QRect Lienzo::Marco(const QRect& destino) const {
     return borde_ == Borde::Plano ? destino.adjusted(1, 1, -1, -1) : destino;
+}
+
+QRect Lienzo::Area(const QRect& destino) const {
+    return Marco(destino) - margenes_;
 }
 
 QTransform Lienzo::Transformacion(const QRect& area) const {
@@ -368,7 +422,11 @@ QRectF Lienzo::CajaEnPixeles(const Dato& dato, const QTransform& t) const {
         return QRectF(t.map(l->desde), t.map(l->hasta)).normalized().adjusted(-g, -g, g, g);
     }
     if (const auto* e = std::get_if<Etiqueta>(&dato))
-        return CajaEtiqueta(*e, t.map(e->posicion), QFontMetricsF(e->fuente, this));
+        return CajaEtiqueta(*e, t.map(e->posicion) + e->desplazamiento,
+                            QFontMetricsF(e->fuente, this));
+    // An axis's numbers reach out of its line by as much as they are wide: it changes seldom
+    // (a zoom, a new scale), so it repaints everything.
+    if (std::holds_alternative<Eje>(dato)) return QRectF(rect());
     const auto& puntos = std::get<Puntos>(dato);
     return CajaMarcas(puntos, puntos.centros, t);
 }
@@ -392,12 +450,25 @@ QImage Lienzo::Imagen(QSize tamano) const {
     return imagen;
 }
 
+void Lienzo::Dibuja(QPainter& pintor, const QRect& destino) const {
+    Pinta(pintor, destino, false);
+}
+
+MarcasEje Lienzo::MarcasDe(Id id) const {
+    const Eje* eje = EjeDe(id);
+    if (eje == nullptr) return {};
+    const QTransform t = TransformacionWidget();
+    return MarcasQueCaben(*eje, t.map(eje->desde), t.map(eje->hasta),
+                          QFontMetricsF(eje->fuente, this));
+}
+
 void Lienzo::Pinta(QPainter& pintor, const QRect& destino, bool conCapas) const {
     pintor.fillRect(destino, fondo_);
     const QRect area = Area(destino);
     const QTransform t = Transformacion(area);
     pintor.save();
-    pintor.setClipRect(area, Qt::IntersectClip);
+    // The margins are for the axes' numbers: items may paint into them.
+    pintor.setClipRect(Marco(destino), Qt::IntersectClip);
     pintor.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     for (const Elemento& elemento : elementos_)
         if (EsVisible(elemento.dato)) PintaElemento(pintor, elemento, area, t, conCapas);
@@ -419,15 +490,59 @@ void Lienzo::PintaElemento(QPainter& pintor, const Elemento& elemento, const QRe
         pintor.drawLine(desde, hasta);
     } else if (const auto* e = std::get_if<Etiqueta>(&elemento.dato)) {
         pintor.setFont(e->fuente);
-        const QRectF caja =
-            CajaEtiqueta(*e, t.map(e->posicion), QFontMetricsF(e->fuente, pintor.device()));
+        const QRectF caja = CajaEtiqueta(*e, t.map(e->posicion) + e->desplazamiento,
+                                         QFontMetricsF(e->fuente, pintor.device()));
         if (e->fondo.isValid()) pintor.fillRect(caja, e->fondo);
         pintor.setPen(e->color);
         pintor.drawText(caja, int(e->alineacion & Qt::AlignHorizontal_Mask) | Qt::AlignTop,
                         e->texto);
+    } else if (const auto* eje = std::get_if<Eje>(&elemento.dato)) {
+        PintaEje(pintor, *eje, t);
     } else {
         PintaPuntos(pintor, elemento, area, t, conCapas);
     }
+}
+
+void Lienzo::PintaEje(QPainter& pintor, const Eje& eje, const QTransform& t) const {
+    const QPointF desde = t.map(eje.desde);
+    const QPointF hasta = t.map(eje.hasta);
+    const bool horizontal = EsHorizontal(desde, hasta);
+    pintor.setFont(eje.fuente);
+    const QFontMetricsF fm(eje.fuente, pintor.device());
+    const MarcasEje marcas = MarcasQueCaben(eje, desde, hasta, fm);
+    pintor.setPen(QPen(eje.color, 1));
+    const double rango = eje.valorHasta - eje.valorDesde;
+    const QSizeF holgura = t.mapRect(QRectF(0, 0, eje.holgura, eje.holgura)).size();
+    const qreal aparte =
+        std::max(kLargoMarca, horizontal ? holgura.height() : holgura.width()) + kHuecoNumero;
+    for (double valor : marcas.valores) {
+        QPointF p = desde + (hasta - desde) * ((valor - eje.valorDesde) / rango);
+        const QString texto = TextoMarca(valor, marcas.decimales);
+        const QSizeF tamano = fm.size(0, texto);
+        QPointF fin = horizontal ? p + QPointF(0, kLargoMarca) : p - QPointF(kLargoMarca, 0);
+        CentraEnPixel(p, fin, 1);
+        pintor.drawLine(p, fin);
+        const QRectF caja =
+            horizontal ? QRectF(p.x() - tamano.width() / 2, p.y() + aparte, tamano.width(),
+                                tamano.height())
+                       : QRectF(p.x() - aparte - tamano.width(), p.y() - tamano.height() / 2,
+                                tamano.width(), tamano.height());
+        pintor.drawText(caja, Qt::AlignCenter, texto);
+    }
+    if (eje.nombre.isEmpty()) return;
+    QFont negrita = eje.fuente;
+    negrita.setBold(true);
+    pintor.setFont(negrita);
+    const QSizeF tamano = QFontMetricsF(negrita, pintor.device()).size(0, eje.nombre);
+    QRectF caja(QPointF(), tamano);
+    if (horizontal) {
+        caja.moveCenter(QPointF((desde.x() + hasta.x()) / 2, 0));
+        caja.moveTop(std::max(desde.y(), hasta.y()) + aparte + fm.height());
+    } else {
+        caja.moveCenter(QPointF(desde.x(), 0));
+        caja.moveBottom(std::min(desde.y(), hasta.y()) - kHuecoNumero * 2);
+    }
+    pintor.drawText(caja, Qt::AlignCenter, eje.nombre);
 }
 
 // A point set is painted onto its own transparent layer, which stays valid while the scale,

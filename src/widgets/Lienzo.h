@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QMargins>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -15,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include "widgets/MarcasEje.h"
+
 class QPainter;
 
 // The picture box of the plots. Its items (shapes, lines, labels and point sets) are plain values
@@ -26,7 +29,8 @@ class QPainter;
 // size (one twip is always the same fraction of a pixel); after Scale(...) it is a fixed
 // rectangle stretched over the widget, so the plot follows the widget's size while its items
 // keep their logical positions. Pen widths are pixels and label fonts keep their point size,
-// whatever the scale. A flat border takes one pixel on each side, outside the scale.
+// whatever the scale. A flat border takes one pixel on each side, outside the scale, and
+// margins in pixels inside the border leave room for the numbers of the axes.
 class Lienzo : public QWidget {
     Q_OBJECT
 
@@ -68,7 +72,8 @@ public:
 
     // A label stands on one point: alineacion says which point of the text's box that is, so
     // Qt::AlignRight | Qt::AlignBottom puts the box's bottom right corner on posicion. Text with
-    // line breaks keeps the horizontal alignment on every line.
+    // line breaks keeps the horizontal alignment on every line. desplazamiento moves it by
+    // pixels from there, so that labels can stand side by side whatever the scale.
     struct Etiqueta {
         QString texto{};
         QPointF posicion{};
@@ -77,6 +82,7 @@ public:
         QColor color = Qt::black;
         QColor fondo{};  // invalid: transparent
         bool visible = true;
+        QPointF desplazamiento{};
     };
 
     // Many markers in one style, one per centre. Markers are placed to the nearest pixel.
@@ -87,6 +93,25 @@ public:
         bool tamanoEnPixeles = true;  // otherwise logical units, like a Figura's box
         QColor relleno = Qt::black;
         QColor borde{};  // invalid: no outline
+        bool visible = true;
+    };
+
+    // The marks, numbers and name of a plot's axis (its line is a Linea of its own). The axis
+    // runs from desde to hasta, which stand for valorDesde and valorHasta; a horizontal one
+    // has its marks and numbers below it and its name centred under them, a vertical one its
+    // numbers on its left and its name over its upper end. How many numbers fit is decided
+    // at every paint from the axis's length in pixels, so they follow resizing.
+    struct Eje {
+        QPointF desde{};
+        QPointF hasta{};
+        double valorDesde = 0;
+        double valorHasta = 0;  // equal to valorDesde: no numbers, only the name
+        double pasoMinimo = 0;
+        // Logical units the numbers keep clear of the axis, e.g. for the points that sit on it.
+        double holgura = 0;
+        QString nombre{};
+        QFont fuente{};
+        QColor color = Qt::black;
         bool visible = true;
     };
 
@@ -116,12 +141,14 @@ public:
     Id Agrega(const Linea& linea) { return AgregaElemento(linea); }
     Id Agrega(const Etiqueta& etiqueta) { return AgregaElemento(etiqueta); }
     Id Agrega(const Puntos& puntos) { return AgregaElemento(puntos); }
+    Id Agrega(const Eje& eje) { return AgregaElemento(eje); }
 
     // Replaces an item by another of its kind; false when id is not an item of that kind.
     bool Cambia(Id id, const Figura& figura) { return Sustituye(id, figura); }
     bool Cambia(Id id, const Linea& linea) { return Sustituye(id, linea); }
     bool Cambia(Id id, const Etiqueta& etiqueta) { return Sustituye(id, etiqueta); }
     bool Cambia(Id id, const Puntos& puntos) { return Sustituye(id, puntos); }
+    bool Cambia(Id id, const Eje& eje) { return Sustituye(id, eje); }
 
     // Changes one item in place and repaints what it covered before and covers after, e.g.
     //   lienzo.Modifica<Lienzo::Figura>(punto, [&](auto& f) { f.caja.moveTop(y); });
@@ -133,6 +160,9 @@ public:
     const Linea* LineaDe(Id id) const { return DatoDe<Linea>(id); }
     const Etiqueta* EtiquetaDe(Id id) const { return DatoDe<Etiqueta>(id); }
     const Puntos* PuntosDe(Id id) const { return DatoDe<Puntos>(id); }
+    const Eje* EjeDe(Id id) const { return DatoDe<Eje>(id); }
+    // The marks an axis shows at the widget's present size (none when id is no axis).
+    MarcasEje MarcasDe(Id id) const;
 
     // Point sets grow and change without repainting the points already there.
     bool AgregaPunto(Id id, QPointF centro);
@@ -154,6 +184,11 @@ public:
     void setColorFondo(const QColor& color);
     Borde TipoBorde() const { return borde_; }
     void setBorde(Borde borde);
+    QMargins Margenes() const { return margenes_; }
+    void setMargenes(const QMargins& margenes);
+    // Margins for a vertical axis's numbers on the left as wide as masAncho in fuente, and for
+    // a horizontal one's numbers and name below.
+    void ReservaSitioEjes(const QFont& fuente, const QString& masAncho);
 
     // Off: changes are kept but not painted, so that a whole plot can be rebuilt and then shown
     // at once; turning it on again repaints once if anything changed meanwhile.
@@ -162,6 +197,8 @@ public:
 
     // What the widget shows, drawn at another size (the scale stretched over it).
     QImage Imagen(QSize tamano) const;
+    // The same onto any paint device (an SVG file, a printer), into destino.
+    void Dibuja(QPainter& pintor, const QRect& destino) const;
 
     QSize sizeHint() const override { return QSize(300, 200); }
 
@@ -196,7 +233,7 @@ private:
         qsizetype pintados = 0;
         bool valida = false;
     };
-    using Dato = std::variant<Figura, Linea, Etiqueta, Puntos>;
+    using Dato = std::variant<Figura, Linea, Etiqueta, Puntos, Eje>;
     struct Elemento {
         Id id = 0;
         Dato dato;
@@ -205,6 +242,8 @@ private:
 
     Escala EscalaActual() const;
     void FijaEscala();
+    // Inside the border; the scale fills it less the margins.
+    QRect Marco(const QRect& destino) const;
     QRect Area(const QRect& destino) const;
     QTransform Transformacion(const QRect& area) const;
     QTransform TransformacionWidget() const { return Transformacion(Area(rect())); }
@@ -236,6 +275,7 @@ private:
                        const QTransform& t, bool conCapas) const;
     void PintaPuntos(QPainter& pintor, const Elemento& elemento, const QRect& area,
                      const QTransform& t, bool conCapas) const;
+    void PintaEje(QPainter& pintor, const Eje& eje, const QTransform& t) const;
     void PintaBorde(QPainter& pintor, const QRect& destino) const;
     static void PintaMarcas(Capa& capa, const Puntos& puntos);
 
@@ -246,6 +286,7 @@ private:
     Escala escala_;
     QColor fondo_ = Qt::white;
     Borde borde_ = Borde::Ninguno;
+    QMargins margenes_;
     bool redibujar_ = true;
     bool cambiosSinPintar_ = false;
     QRect pendiente_;  // what has been asked to repaint since the last paint

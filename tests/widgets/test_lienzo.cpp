@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -220,6 +221,52 @@ TEST_F(LienzoTest, ResizingKeepsLogicalPositions) {
     EXPECT_EQ(imagen.pixelColor(100, 50), kRojo);
     EXPECT_EQ(imagen.pixelColor(85, 35), kRojo);
     EXPECT_EQ(imagen.pixelColor(50, 25), kBlanco);
+}
+
+TEST_F(LienzoTest, MarginsMoveTheScaleInsideAndItemsPaintIntoThem) {
+    lienzo.setMargenes(QMargins(30, 5, 10, 35));
+    // The logical 200 × 100 now fills 160 × 60 pixels from (30, 5).
+    EXPECT_EQ(lienzo.APixeles(QPointF(0, 100)), QPointF(30, 5));
+    EXPECT_EQ(lienzo.APixeles(QPointF(200, 0)), QPointF(190, 65));
+    EXPECT_EQ(lienzo.ALogico(QPointF(110, 35)), QPointF(100, 50));
+    Lienzo::Eje eje;
+    eje.desde = {0, 0};
+    eje.hasta = {200, 0};
+    eje.nombre = QStringLiteral("n");
+    lienzo.Agrega(eje);
+    // Only the name: there is no range yet. It stands in the bottom margin, under the axis.
+    const QImage imagen = lienzo.Imagen(lienzo.size());
+    bool tinta = false;
+    for (int y = 66; y < 100; ++y)
+        for (int x = 100; x < 120; ++x) tinta |= imagen.pixelColor(x, y) != kBlanco;
+    EXPECT_TRUE(tinta);
+}
+
+TEST_F(LienzoTest, AxisNumbersFitTheAxisAtEverySize) {
+    Lienzo::Eje eje;
+    eje.desde = {0, 50};
+    eje.hasta = {200, 50};
+    eje.valorDesde = 0;
+    eje.valorHasta = 1000000;
+    eje.fuente = QFont(QStringLiteral("Liberation Sans"), 8);
+    const Lienzo::Id id = lienzo.Agrega(eje);
+    const QFontMetricsF fm(eje.fuente, &lienzo);
+    MarcasEje antes;
+    for (int ancho : {800, 400, 200, 100}) {
+        lienzo.resize(ancho, 100);
+        const MarcasEje marcas = lienzo.MarcasDe(id);
+        ASSERT_GE(marcas.valores.size(), 2) << ancho;
+        EXPECT_EQ(marcas.valores.front(), 0) << ancho;
+        // Neighbouring numbers never overlap: each gets at least its own width.
+        const double pixelesPorPaso = ancho * marcas.paso / 1000000;
+        EXPECT_GE(pixelesPorPaso, fm.horizontalAdvance(TextoMarca(marcas.valores.back(), 0)))
+            << ancho;
+        if (antes.paso > 0) {
+            EXPECT_GE(marcas.paso, antes.paso) << "fewer numbers when narrower";
+        }
+        antes = marcas;
+    }
+    EXPECT_TRUE(lienzo.MarcasDe(Rectangulo(QRectF(0, 0, 1, 1), kRojo)).valores.isEmpty());
 }
 
 TEST_F(LienzoTest, LaterItemsPaintInFrontUntilReordered) {

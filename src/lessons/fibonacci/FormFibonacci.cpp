@@ -17,8 +17,6 @@
 #include "core/ErrorDesbordamiento.h"
 #include "core/Formato.h"
 #include "core/TextoNumerico.h"
-#include "lessons/fibonacci/EscalaY.h"
-#include "lessons/fibonacci/LeyendaPunto.h"
 #include "lessons/fibonacci/RepartoColumnas.h"
 #include "lessons/fibonacci/SerieFibonacci.h"
 #include "shell/BotonMarcha.h"
@@ -61,7 +59,6 @@ QLineEdit* Caja(const QString& nombre, const QString& texto, QWidget* padre) {
 
 FormFibonacci::FormFibonacci(QWidget* parent)
     : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormFibonacci")), parent) {
-    EscalaY = 1836311903;  // F(46)
     CreaGrafico(PanelFicha(2));
     CreaValores(PanelFicha(3));
     Conecta();
@@ -70,15 +67,25 @@ FormFibonacci::FormFibonacci(QWidget* parent)
 
 void FormFibonacci::CreaGrafico(QFrame* ficha) {
     const double eje = PlanoFibonacci::EjeXX2 - PlanoFibonacci::EjeXX1;
-    plano_ = new PlanoFibonacci(
-        ficha, kAzulClaro, eje / kMaxFibonacci, eje / 57.5, [this] { return zoomX_; },
-        PlanoFibonacci::Redondeo::AlPar);
+    PlanoFibonacci::Aspecto aspecto;
+    aspecto.colorFib = kAzulClaro;
+    aspecto.leyendaFib = QStringLiteral("Fibonacci");
+    aspecto.leyendaExp = QStringLiteral("y = α·e^(βx)");
+    aspecto.nombreX = QStringLiteral("n");
+    aspecto.nombreY = QStringLiteral("F(n)");
+    aspecto.nEnElOrigen = 1;  // point n stands n − 1 steps along
+    // Above the points at every zoom: they stack on the left or climb on the right.
+    aspecto.leyenda = {700, 380};
+    aspecto.redondeo = PlanoFibonacci::Redondeo::AlPar;
+    aspecto.nombreImagen = QStringLiteral("fibonacci");
+    plano_ = new PlanoFibonacci(ficha, aspecto, eje / kMaxFibonacci, eje / 57.5,
+                                [this] { return zoomX_; });
+    plano_->setEscalaY(1836311903);  // F(46)
     auto* lateral = new QWidget(ficha);
     lateral->setFixedWidth(270);
     auto* columna = new QVBoxLayout(lateral);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(12);
-    columna->addWidget(CreaLeyenda(lateral));
     columna->addWidget(CreaPanelAjuste(lateral));
     columna->addWidget(CreaPanelZoom(lateral));
     ccrpAnimation = new Animacion(lateral);
@@ -94,22 +101,6 @@ void FormFibonacci::CreaGrafico(QFrame* ficha) {
     capa->addWidget(lateral);
 }
 
-QWidget* FormFibonacci::CreaLeyenda(QWidget* padre) {
-    auto* leyenda = new QGroupBox(QStringLiteral("Leyenda"), padre);
-    leyenda->setObjectName(QStringLiteral("PanelLeyenda"));
-    auto* capa = new QGridLayout(leyenda);
-    capa->addWidget(new LeyendaPunto(QStringLiteral("PuntoFibLeyenda"), kAzulClaro, leyenda), 0, 0);
-    capa->addWidget(Etiqueta(QStringLiteral("Label(0)"), QStringLiteral("Fibonacci"), leyenda), 0,
-                    1);
-    capa->addWidget(new LeyendaPunto(QStringLiteral("PuntoExpLeyenda"), Qt::red, leyenda), 1, 0);
-    auto* formula =
-        Etiqueta(QStringLiteral("Label(1)"), QStringLiteral("y = α e<sup>βx</sup>"), leyenda);
-    formula->setTextFormat(Qt::RichText);
-    capa->addWidget(formula, 1, 1);
-    capa->setColumnStretch(1, 1);
-    return leyenda;
-}
-
 QWidget* FormFibonacci::CreaPanelAjuste(QWidget* padre) {
     auto* panel = new QGroupBox(QStringLiteral("Exponencial"), padre);
     panel->setObjectName(QStringLiteral("PanelAjuste"));
@@ -117,12 +108,16 @@ QWidget* FormFibonacci::CreaPanelAjuste(QWidget* padre) {
     txtExponente = Caja(QStringLiteral("txtExponente"), QStringLiteral("0,5"), panel);
     BtnExp =
         BotonImagen(QStringLiteral("BtnExp"), QStringLiteral("Calcular la exponencial"), panel);
+    auto* formula =
+        Etiqueta(QStringLiteral("Label(1)"), QStringLiteral("y = α e<sup>βx</sup>"), panel);
+    formula->setTextFormat(Qt::RichText);
     auto* capa = new QGridLayout(panel);
-    capa->addWidget(Etiqueta(QStringLiteral("Label(2)"), QStringLiteral("α ="), panel), 0, 0);
-    capa->addWidget(txtCoeficiente, 0, 1);
-    capa->addWidget(Etiqueta(QStringLiteral("Label(3)"), QStringLiteral("β ="), panel), 1, 0);
-    capa->addWidget(txtExponente, 1, 1);
-    capa->addWidget(BtnExp, 0, 2, 2, 1, Qt::AlignCenter);
+    capa->addWidget(formula, 0, 0, 1, 3);
+    capa->addWidget(Etiqueta(QStringLiteral("Label(2)"), QStringLiteral("α ="), panel), 1, 0);
+    capa->addWidget(txtCoeficiente, 1, 1);
+    capa->addWidget(Etiqueta(QStringLiteral("Label(3)"), QStringLiteral("β ="), panel), 2, 0);
+    capa->addWidget(txtExponente, 2, 1);
+    capa->addWidget(BtnExp, 1, 2, 2, 1, Qt::AlignCenter);
     return panel;
 }
 
@@ -185,6 +180,7 @@ void FormFibonacci::CalculaExponencial(int n) {
 }
 
 void FormFibonacci::Actualiza() {
+    plano_->ActualizaEjes();
     DibujaExponencial();
     DibujaFibonacci();
     EscribeCocientes();

@@ -30,7 +30,6 @@ public:
 
 private:
     void CreaGrafico(QFrame* ficha);
-    QWidget* CreaLeyenda(QWidget* padre);
     QWidget* CreaPanelAjuste(QWidget* padre);
     QWidget* CreaPanelZoom(QWidget* padre);
     void CreaValores(QFrame* ficha);

@@ -17,8 +17,6 @@
 #include "core/DoEvents.h"
 #include "core/ErrorDesbordamiento.h"
 #include "core/Formato.h"
-#include "lessons/fibonacci/EscalaY.h"
-#include "lessons/fibonacci/LeyendaPunto.h"
 #include "lessons/fibonacci/RepartoColumnas.h"
 #include "lessons/fibonacci/SerieFibonacci.h"
 #include "shell/RegistroLecciones.h"
@@ -43,6 +41,13 @@ QLineEdit* Caja(const QString& nombre, const QString& texto, QWidget* padre) {
     auto* caja = new QLineEdit(texto, padre);
     caja->setObjectName(nombre);
     return caja;
+}
+
+// The points of a run of n stand ZoomX·L/F(n) ≈ L/(n + 2) apart: a little narrower than that,
+// so that even n = 40 shows them one by one, and the exponential's a little narrower still.
+std::pair<double, double> AnchosPuntos(int n) {
+    const double fib = (PlanoFibonacci::EjeXX2 - PlanoFibonacci::EjeXX1) / (1.25 * (n + 2));
+    return {fib, fib / 1.25};
 }
 
 bool EsDecimalLlano(const QString& texto) {
@@ -123,26 +128,22 @@ void FormRecursion1::CreaPaginas() {
 QWidget* FormRecursion1::CreaPanelFibonacci(QWidget* pagina) {
     auto* panel = new QFrame(pagina);
     panel->setObjectName(QStringLiteral("PanelFib(0)"));
-    const int n = LeeN().value_or(20);
-    // The points' widths follow the n the window opens with, for its whole life.
-    const double eje = PlanoFibonacci::EjeXX2 - PlanoFibonacci::EjeXX1;
-    plano_ = new PlanoFibonacci(
-        panel, kVerde, eje / n, eje / (1.25 * n), [this] { return zoomX_; },
-        PlanoFibonacci::Redondeo::LejosDeCero);
-    auto* leyenda = new QHBoxLayout;
-    leyenda->addWidget(new LeyendaPunto(QStringLiteral("PuntoFibLeyenda"), kVerde, panel));
-    leyenda->addWidget(Etiqueta(QStringLiteral("Label(6)"), QStringLiteral("FibC(x)"), panel));
-    leyenda->addSpacing(24);
-    leyenda->addWidget(new LeyendaPunto(QStringLiteral("PuntoExpLeyenda"), Qt::red, panel));
-    auto* formula =
-        Etiqueta(QStringLiteral("Label(7)"), QStringLiteral("y = α e<sup>β(n-x+1)</sup>"), panel);
-    formula->setTextFormat(Qt::RichText);
-    leyenda->addWidget(formula);
-    leyenda->addStretch(1);
+    PlanoFibonacci::Aspecto aspecto;
+    aspecto.colorFib = kVerde;
+    aspecto.leyendaFib = QStringLiteral("FibC(x)");
+    aspecto.leyendaExp = QStringLiteral("y = α·e^(β(n−x+1))");
+    aspecto.nombreX = QStringLiteral("x");
+    aspecto.nombreY = QStringLiteral("FibC(x)");
+    aspecto.nEnElOrigen = 0;  // point x stands x steps along
+    // The counts fall from the upper left: the upper right stays free.
+    aspecto.leyenda = {2300, 380};
+    aspecto.redondeo = PlanoFibonacci::Redondeo::LejosDeCero;
+    aspecto.nombreImagen = QStringLiteral("recursion");
+    const auto [anchoFib, anchoExp] = AnchosPuntos(LeeN().value_or(20));
+    plano_ = new PlanoFibonacci(panel, aspecto, anchoFib, anchoExp, [this] { return zoomX_; });
     auto* capa = new QVBoxLayout(panel);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(plano_->PicFibonacci(), 1);
-    capa->addLayout(leyenda);
     return panel;
 }
 
@@ -255,8 +256,10 @@ void FormRecursion1::EjecutaFibR(int n) {
     Computo computo(this);
     corriendo_ = true;
     PreparaTabla(n);
-    EscalaY = int32_t(fib_[n].ADouble());
     zoomX_ = int(std::lrint(fib_[n].ADouble() / (n + 2)));  // half to even
+    const auto [anchoFib, anchoExp] = AnchosPuntos(n);
+    plano_->setAnchos(anchoFib, anchoExp);
+    plano_->setEscalaY(int32_t(fib_[n].ADouble()));
     lblZoomX->setText(Formato(int64_t(zoomX_), QStringLiteral("#,###,###,###")));
     for (int x = 1; x <= kMaxFibonacci; ++x) {
         plano_->Aparca(PlanoFibonacci::Serie::Fib, x);

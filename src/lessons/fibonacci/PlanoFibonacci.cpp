@@ -3,47 +3,41 @@
 #include <cmath>
 #include <limits>
 
-#include <QApplication>
-#include <QClipboard>
-#include <QCursor>
-#include <QFileDialog>
-#include <QMenu>
-
-#include "core/Dialogos.h"
 #include "core/ErrorDesbordamiento.h"
 #include "core/Formato.h"
-#include "lessons/fibonacci/EscalaY.h"
 #include "lessons/fibonacci/SerieFibonacci.h"
 #include "shell/ModGlobal.h"
+#include "widgets/MenuImagenLienzo.h"
 
 namespace {
 
 const QColor kGrisOscuro(64, 64, 64);
-
-double Escala() {
-    if (EscalaY == 0) throw ErrorDesbordamiento("EscalaY es 0");
-    return double(EscalaY);
-}
+const QFont kFuenteEjes(QStringLiteral("Liberation Sans"), 8);
+constexpr double kLadoLeyenda = 130;  // design twips
 
 }  // namespace
 
-PlanoFibonacci::PlanoFibonacci(QWidget* padre, const QColor& colorFib, double anchoFib,
-                               double anchoExp, std::function<double()> zoomX, Redondeo redondeo)
-    : QObject(padre), lienzo_(new Lienzo(padre)), zoomX_(std::move(zoomX)), redondeo_(redondeo) {
+PlanoFibonacci::PlanoFibonacci(QWidget* padre, Aspecto aspecto, double anchoFib, double anchoExp,
+                               std::function<double()> zoomX)
+    : QObject(padre),
+      lienzo_(new Lienzo(padre)),
+      aspecto_(std::move(aspecto)),
+      zoomX_(std::move(zoomX)) {
     lienzo_->setObjectName(QStringLiteral("PicFibonacci"));
+    lienzo_->setAccessibleName(QStringLiteral("Gráfico de ") + aspecto_.nombreY);
     lienzo_->setBorde(Lienzo::Borde::Plano);
     lienzo_->setMinimumSize(360, 330);
     lienzo_->setMouseTracking(true);
     lienzo_->Scale(0, 0, Ancho, Alto);
+    lienzo_->ReservaSitioEjes(kFuenteEjes, QStringLiteral("0.000.000.000"));  // F(46)'s size
     CreaEjes();
-    CreaPuntos(colorFib, anchoFib, anchoExp);
+    CreaPuntos(anchoFib, anchoExp);
+    CreaLeyenda();
     CreaReglas();
+    menu_ = new MenuImagenLienzo(lienzo_, aspecto_.nombreImagen, [this] { MuestraReglas(false); });
     connect(lienzo_, &Lienzo::MouseMove, this,
             [this](QPointF p, Qt::MouseButtons) { MuevePuntero(p); });
     connect(lienzo_, &Lienzo::PunteroSale, this, [this] { MuestraReglas(false); });
-    connect(lienzo_, &Lienzo::MouseDown, this, [this](QPointF, Qt::MouseButton boton) {
-        if (boton == Qt::RightButton) OfreceImagen();
-    });
 }
 
 void PlanoFibonacci::CreaEjes() {
@@ -55,14 +49,26 @@ void PlanoFibonacci::CreaEjes() {
     eje.desde = {EjeYX, EjeYY1};
     eje.hasta = {EjeYX, EjeYY2};
     lienzo_->Agrega(eje);
+    Lienzo::Eje numerado;
+    numerado.fuente = kFuenteEjes;
+    numerado.pasoMinimo = 1;           // n and the values are whole numbers
+    numerado.holgura = AltoPunto / 2;  // clear of the points sitting on the x axis
+    numerado.desde = {EjeXX1, EjeXY};
+    numerado.hasta = {EjeXX2, EjeXY};
+    numerado.nombre = aspecto_.nombreX;
+    ejeNumX_ = lienzo_->Agrega(numerado);
+    numerado.desde = {EjeYX, EjeYY1};
+    numerado.hasta = {EjeYX, EjeYY2};
+    numerado.nombre = aspecto_.nombreY;
+    ejeNumY_ = lienzo_->Agrega(numerado);
 }
 
-void PlanoFibonacci::CreaPuntos(const QColor& colorFib, double anchoFib, double anchoExp) {
+void PlanoFibonacci::CreaPuntos(double anchoFib, double anchoExp) {
     Lienzo::Figura punto;
     punto.forma = Lienzo::Forma::Circulo;
     punto.borde = kGrisOscuro;
     punto.caja = QRectF(0, Aparcado, anchoFib, AltoPunto);
-    punto.relleno = colorFib;
+    punto.relleno = aspecto_.colorFib;
     puntosFib_ = {0};
     for (int i = 1; i <= kMaxFibonacci; ++i) puntosFib_.push_back(lienzo_->Agrega(punto));
     // The exponential's points are narrower and in front, so both show where they meet.
@@ -70,6 +76,62 @@ void PlanoFibonacci::CreaPuntos(const QColor& colorFib, double anchoFib, double 
     punto.relleno = Qt::red;
     puntosExp_ = {0};
     for (int i = 1; i <= kMaxFibonacci; ++i) puntosExp_.push_back(lienzo_->Agrega(punto));
+    anchoFib_ = anchoFib;
+}
+
+// Inside the plot, so that the picture taken of it carries it too.
+void PlanoFibonacci::CreaLeyenda() {
+    const std::pair<QColor, QString> filas[] = {{aspecto_.colorFib, aspecto_.leyendaFib},
+                                                {QColor(Qt::red), aspecto_.leyendaExp}};
+    QPointF esquina = aspecto_.leyenda;
+    for (const auto& [color, texto] : filas) {
+        Lienzo::Figura punto;
+        punto.forma = Lienzo::Forma::Circulo;
+        punto.borde = kGrisOscuro;
+        punto.relleno = color;
+        punto.caja = QRectF(esquina, QSizeF(kLadoLeyenda, kLadoLeyenda));
+        lienzo_->Agrega(punto);
+        Lienzo::Etiqueta etiqueta;
+        etiqueta.texto = texto;
+        etiqueta.fuente = QFont(QStringLiteral("DejaVu Sans"), 9);
+        etiqueta.alineacion = Qt::AlignLeft | Qt::AlignVCenter;
+        etiqueta.posicion = esquina + QPointF(kLadoLeyenda * 1.6, kLadoLeyenda / 2);
+        lienzo_->Agrega(etiqueta);
+        esquina.ry() += kLadoLeyenda * 1.8;
+    }
+}
+
+void PlanoFibonacci::setEscalaY(int32_t escala) {
+    escalaY_ = escala;
+    ActualizaEjes();
+}
+
+// The x axis's numbers follow the zoom and stand under the centres of the series' points, the
+// y axis's run from 0 to the scale; with no scale or no zoom only the names show.
+void PlanoFibonacci::ActualizaEjes() {
+    const double zoom = zoomX_();
+    const double paso = escalaY_ > 0 ? zoom * (EjeXX2 - EjeXX1) / escalaY_ : 0;
+    lienzo_->Modifica<Lienzo::Eje>(ejeNumX_, [&](Lienzo::Eje& eje) {
+        eje.valorDesde = eje.valorHasta = 0;
+        if (!(paso > 0) || !std::isfinite(paso)) return;
+        eje.valorDesde = aspecto_.nEnElOrigen - anchoFib_ / 2 / paso;
+        eje.valorHasta = aspecto_.nEnElOrigen + (EjeXX2 - EjeXX1 - anchoFib_ / 2) / paso;
+    });
+    lienzo_->Modifica<Lienzo::Eje>(ejeNumY_, [&](Lienzo::Eje& eje) {
+        eje.valorDesde = 0;
+        eje.valorHasta = std::max<double>(escalaY_, 0);
+    });
+}
+
+void PlanoFibonacci::setAnchos(double anchoFib, double anchoExp) {
+    for (int i = 1; i <= kMaxFibonacci; ++i) {
+        lienzo_->Modifica<Lienzo::Figura>(puntosFib_[i],
+                                          [&](Lienzo::Figura& f) { f.caja.setWidth(anchoFib); });
+        lienzo_->Modifica<Lienzo::Figura>(puntosExp_[i],
+                                          [&](Lienzo::Figura& f) { f.caja.setWidth(anchoExp); });
+    }
+    anchoFib_ = anchoFib;
+    ActualizaEjes();
 }
 
 void PlanoFibonacci::CreaReglas() {
@@ -114,27 +176,32 @@ QRectF PlanoFibonacci::Caja(Serie serie, int i) const {
     return figura ? figura->caja : QRectF();
 }
 
-double PlanoFibonacci::ArribaPunto(double valor) {
+double PlanoFibonacci::Escala() const {
+    if (escalaY_ == 0) throw ErrorDesbordamiento("sin escala vertical");
+    return double(escalaY_);
+}
+
+double PlanoFibonacci::ArribaPunto(double valor) const {
     return EjeYY1 - valor * (EjeYY1 - EjeYY2) / Escala();
 }
 
-double PlanoFibonacci::IzquierdaPunto(double pasos, double zoom) {
+double PlanoFibonacci::IzquierdaPunto(double pasos, double zoom) const {
     return EjeXX1 + pasos * zoom * (EjeXX2 - EjeXX1) / Escala();
 }
 
 // The x reading measures from the y axis, as the classic plot did, not from the x axis's end.
-double PlanoFibonacci::LecturaX(double x, double zoom) {
+double PlanoFibonacci::LecturaX(double x, double zoom) const {
     const double divisor = zoom * (EjeXX2 - EjeYX);
     if (divisor == 0) throw ErrorDesbordamiento("zoom 0");
-    return (x - EjeYX) * double(EscalaY) / divisor;
+    return (x - EjeYX) * double(escalaY_) / divisor;
 }
 
-double PlanoFibonacci::LecturaY(double y) {
+double PlanoFibonacci::LecturaY(double y) const {
     return (EjeXY - y) * Escala() / (EjeYY1 - EjeYY2);
 }
 
 int32_t PlanoFibonacci::Redondear(double valor) const {
-    if (redondeo_ == Redondeo::LejosDeCero) return Redondea(valor);
+    if (aspecto_.redondeo == Redondeo::LejosDeCero) return Redondea(valor);
     const double entero = std::nearbyint(valor);
     if (!(entero >= std::numeric_limits<int32_t>::min() &&
           entero <= std::numeric_limits<int32_t>::max()))
@@ -186,25 +253,4 @@ QString PlanoFibonacci::TextoLabelX() const {
 }
 QString PlanoFibonacci::TextoLabelY() const {
     return lienzo_->EtiquetaDe(labelY_)->texto;
-}
-
-void PlanoFibonacci::OfreceImagen() {
-    MuestraReglas(false);
-    QMenu menu(lienzo_);
-    connect(menu.addAction(QStringLiteral("Copiar imagen")), &QAction::triggered, this,
-            [this] { QApplication::clipboard()->setImage(lienzo_->grab().toImage()); });
-    connect(menu.addAction(QStringLiteral("Guardar imagen…")), &QAction::triggered, this,
-            &PlanoFibonacci::GuardaImagen, Qt::QueuedConnection);
-    menu.exec(QCursor::pos());
-}
-
-void PlanoFibonacci::GuardaImagen() {
-    QString ruta = QFileDialog::getSaveFileName(lienzo_, QStringLiteral("Guardar imagen"),
-                                                QStringLiteral("fibonacci.png"),
-                                                QStringLiteral("Imagen PNG (*.png)"));
-    if (ruta.isEmpty()) return;
-    if (!ruta.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) ruta += QStringLiteral(".png");
-    if (!lienzo_->grab().save(ruta, "PNG"))
-        MsgBox(QStringLiteral("No se ha podido guardar la imagen en ") + ruta, Icono::Exclamacion,
-               QStringLiteral("Guardar imagen"));
 }

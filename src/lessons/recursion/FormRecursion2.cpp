@@ -1,6 +1,7 @@
 #include "lessons/recursion/FormRecursion2.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -19,11 +21,11 @@
 #include "core/ErrorDesbordamiento.h"
 #include "core/Formato.h"
 #include "core/TextoNumerico.h"
-#include "lessons/recursion/MenuImagenLienzo.h"
 #include "shell/BotonMarcha.h"
 #include "shell/ModGlobal.h"
 #include "shell/RegistroLecciones.h"
 #include "widgets/Imagenes.h"
+#include "widgets/MenuImagenLienzo.h"
 #include "widgets/Rejilla.h"
 #include "widgets/Twips.h"
 
@@ -35,6 +37,12 @@ constexpr double kCota = 922337203685477.0;
 constexpr double kAltoPunto = 110;
 constexpr int kPaginaRepresentacion = 1;
 constexpr int kPaginaValores = 2;
+const QFont kFuenteEjes(QStringLiteral("Liberation Sans"), 8);
+
+bool EsEntero(const QString& texto) {
+    static const QRegularExpression entero(QStringLiteral("^-?[0-9]+$"));
+    return entero.match(texto).hasMatch();
+}
 
 QLineEdit* CreaCaja(const QString& nombre, const QString& texto, QWidget* padre) {
     auto* caja = new QLineEdit(texto, padre);
@@ -124,8 +132,11 @@ void FormRecursion2::CreaPaginaRepresentacion() {
     PicFuncion->setObjectName(QStringLiteral("PicFunción"));
     PicFuncion->setBorde(Lienzo::Borde::Plano);
     PicFuncion->setMouseTracking(true);
+    PicFuncion->setAccessibleName(QStringLiteral("Gráfico de la sucesión"));
     PicFuncion->Scale(0, 0, X2 + 1000, Y1 + 1000);
-    new MenuImagenLienzo(PicFuncion);
+    PicFuncion->ReservaSitioEjes(kFuenteEjes, QStringLiteral("0.000.000.000"));  // a 32-bit m
+    menu_ = new MenuImagenLienzo(PicFuncion, QStringLiteral("recursion_modular"),
+                                 [this] { OcultaReglas(); });
     auto* capa = new QVBoxLayout(hoja);
     capa->addWidget(PicFuncion, 1);
 }
@@ -226,9 +237,22 @@ void FormRecursion2::Conecta() {
 
 void FormRecursion2::Carga() {
     setWindowIcon(IconoPorNombre(QStringLiteral("RECURMOD")));
-    colores_ = {QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 255, 0)};
+    // Green, blue and amber: the classic green and yellow are hard to see on white.
+    colores_ = {QColor(0, 170, 0), QColor(0, 0, 255), QColor(235, 140, 0)};
     EjeX = PicFuncion->Agrega(Lienzo::Linea{{X1, Y1}, {X2, Y1}});
     EjeY = PicFuncion->Agrega(Lienzo::Linea{{X1, Y1}, {X1, Y2}});
+    Lienzo::Eje numerado;
+    numerado.fuente = kFuenteEjes;
+    numerado.pasoMinimo = 1;
+    numerado.holgura = kAltoPunto / 2;  // clear of the points of value 0
+    numerado.desde = {X1, Y1};
+    numerado.hasta = {X2, Y1};
+    numerado.nombre = QStringLiteral("n");
+    EjeNumX = PicFuncion->Agrega(numerado);
+    numerado.desde = {X1, Y1};
+    numerado.hasta = {X1, Y2};
+    numerado.nombre = QStringLiteral("f(n)");
+    EjeNumY = PicFuncion->Agrega(numerado);
     Lienzo::Linea regla{{}, {}, QColor(128, 128, 128), 1, Qt::DotLine, false};
     ReglaHorizontal = PicFuncion->Agrega(regla);
     ReglaVertical = PicFuncion->Agrega(regla);
@@ -244,11 +268,36 @@ void FormRecursion2::Carga() {
     fuente.setBold(true);
     Lienzo::Etiqueta etiqueta{
         QString(), {}, Qt::AlignRight | Qt::AlignTop, fuente, QColor(128, 0, 0)};
+    etiqueta.fondo = QColor(255, 255, 225);  // readable over the axes' numbers
     etiqueta.visible = false;
     LabelX = PicFuncion->Agrega(etiqueta);
     etiqueta.alineacion = Qt::AlignLeft | Qt::AlignBottom;
     LabelY = PicFuncion->Agrega(etiqueta);
+    CreaLeyenda();
     txtModulo->setText(QStringLiteral("10"));
+}
+
+// What the colours mean, over the plot's right end, in the margin above it so that it hides
+// no point and goes into the pictures taken of the plot.
+void FormRecursion2::CreaLeyenda() {
+    const std::pair<QString, QColor> entradas[] = {
+        {QStringLiteral("● antes del periodo"), colores_[0]},
+        {QStringLiteral("● periodo"), colores_[1]},
+        {QStringLiteral("● periodo siguiente"), colores_[2]}};
+    QFont fuente = kFuenteEjes;
+    fuente.setPointSize(9);
+    const QFontMetrics fm(fuente, PicFuncion);
+    QMargins margenes = PicFuncion->Margenes();
+    margenes.setTop(fm.height() + 10);
+    PicFuncion->setMargenes(margenes);
+    double derecha = 0;
+    for (int i = 2; i >= 0; --i) {
+        const auto& [texto, color] = entradas[i];
+        Lienzo::Etiqueta etiqueta{texto, {X2, 0}, Qt::AlignRight | Qt::AlignBottom, fuente, color};
+        etiqueta.desplazamiento = {derecha, -4};
+        PicFuncion->Agrega(etiqueta);
+        derecha -= fm.horizontalAdvance(texto) + fm.averageCharWidth() * 3;
+    }
 }
 
 std::optional<Moneda> FormRecursion2::LeeCoeficiente(const QString& texto) {
@@ -281,14 +330,23 @@ void FormRecursion2::Recalcula() {
     setModulo(0);
     const QString texto = txtModulo->text();
     const QString r = EvaluaExpresion(texto, kCota);
-    if (r.isEmpty() || r == kError) return;
+    if (r.isEmpty() || r == kError || r.startsWith(u'-') || r == QStringLiteral("0")) return;
+    // A fraction or a modulus beyond 32 bits (which cannot take part in 32-bit products) is
+    // refused, never cut to a whole number the student did not give.
     int32_t m = 0;
-    try {
-        m = Redondea(NumeroInicial(ADecimal(r)));
-    } catch (const ErrorDesbordamiento&) {
-        return;  // a modulus beyond 32 bits cannot take part in 32-bit products
+    bool cabe = EsEntero(r);
+    if (cabe) {
+        try {
+            m = Redondea(NumeroInicial(r));
+        } catch (const ErrorDesbordamiento&) {
+            cabe = false;
+        }
     }
-    if (m <= 0) return;
+    if (!cabe) {
+        MsgBox(QStringLiteral("El módulo debe ser un número entero entre 1 y 2.147.483.647."),
+               Icono::Informacion, QStringLiteral("Recursión modular"));
+        return;
+    }
     setModulo(m);
     txtModulo->setToolTip(EsNumerico(texto) ? QString::number(m)
                                             : texto + u'=' + QString::number(m));
@@ -297,8 +355,7 @@ void FormRecursion2::Recalcula() {
 void FormRecursion2::setModulo(int32_t m) {
     sucesion_.setModulo(m);
     if (m == 0) {
-        TxtPeriodo->setText(QStringLiteral("0"));
-        txtInicioPeriodo->setText(QStringLiteral("0"));
+        Limpia();
         return;
     }
     Redibuja();
@@ -307,18 +364,63 @@ void FormRecursion2::setModulo(int32_t m) {
                Icono::Informacion, QStringLiteral("Periodo grande"));
 }
 
-void FormRecursion2::Redibuja() {
+// No sequence: an empty table and plot, not the last sequence's.
+void FormRecursion2::Limpia() {
+    TxtPeriodo->setText(QStringLiteral("0"));
+    txtInicioPeriodo->setText(QStringLiteral("0"));
+    FlexValores->setRedraw(false);
+    for (int i = 1; i <= SucesionModular::Valores; ++i) {
+        FlexValores->setTextMatrix(i, 1, QString());
+        FlexValores->setCellBackColor(i, 1, QColor());
+        FlexValores->setCellForeColor(i, 1, QColor());
+    }
+    FlexValores->setRedraw(true);
+    OcultaReglas();
+    AparcaPuntos();
+    ActualizaEjes();
+}
+
+void FormRecursion2::AparcaPuntos() {
     for (int i = 1; i <= SucesionModular::Valores; ++i)
         PicFuncion->Modifica<Lienzo::Figura>(puntos_[i],
                                              [](Lienzo::Figura& f) { f.caja.moveTop(-1000); });
+}
+
+// The x axis's numbers stand under the points' centres; the y axis runs from 0 to m − 1, and
+// shows no numbers when there is no such range (no sequence, or m = 1).
+void FormRecursion2::ActualizaEjes() {
+    const double paso = (X2 - X1) / SucesionModular::Valores;
+    const double mitad = AnchoPunto() / 2 / paso;
+    const int32_t m = sucesion_.Modulo();
+    PicFuncion->Modifica<Lienzo::Eje>(EjeNumX, [&](Lienzo::Eje& eje) {
+        eje.valorDesde = m > 0 ? 1 - mitad : 0;
+        eje.valorHasta = m > 0 ? 1 + (X2 - X1) / paso - mitad : 0;
+    });
+    PicFuncion->Modifica<Lienzo::Eje>(EjeNumY, [&](Lienzo::Eje& eje) {
+        eje.valorDesde = 0;
+        eje.valorHasta = m > 1 ? m - 1 : 0;
+    });
+}
+
+double FormRecursion2::AnchoPunto() {
+    const double cociente = std::round((X2 - X1) / SucesionModular::Valores);
+    return cociente < 100 ? 100 : cociente;
+}
+
+bool FormRecursion2::GuardaImagen(const QString& ruta) const {
+    return menu_->Guarda(ruta);
+}
+
+void FormRecursion2::Redibuja() {
+    AparcaPuntos();
+    ActualizaEjes();
     DibujaFuncion();
 }
 
 void FormRecursion2::DibujaFuncion() {
     Computo computo(this);
     PicFuncion->setRedraw(false);
-    const double cociente = std::round((X2 - X1) / SucesionModular::Valores);
-    const double ancho = cociente < 100 ? 100 : cociente;
+    const double ancho = AnchoPunto();
     TxtPeriodo->setText(QString::number(sucesion_.Periodo()));
     txtInicioPeriodo->setText(QString::number(sucesion_.InicioPeriodo()));
     FlexValores->setRedraw(false);

@@ -6,6 +6,7 @@
 #include "shell/VentanaLeccion.h"
 #include "widgets/Lienzo.h"
 
+class MenuImagenLienzo;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +32,12 @@ public:
     Lienzo* Plano() const { return PicFuncion; }
     Lienzo::Id PuntoFuncion(int i) const { return puntos_[i]; }
     Lienzo::Id Regla(bool horizontal) const { return horizontal ? ReglaHorizontal : ReglaVertical; }
+    Lienzo::Id EjeNumerado(Qt::Orientation o) const {
+        return o == Qt::Horizontal ? EjeNumX : EjeNumY;
+    }
+    // What "Guardar imagen…" does with the path the user picked (PNG or SVG by its ending),
+    // the message on failure included.
+    bool GuardaImagen(const QString& ruta) const;
 
     // The plot's logical frame: the axes' ends (classic twips, y growing downwards).
     static constexpr double X1 = 1000, X2 = 26000, Y1 = 14000, Y2 = 600;
@@ -47,10 +54,15 @@ private:
     QWidget* CreaPanelModulo();
     void Conecta();
     void Carga();
+    void CreaLeyenda();
 
     void cmdFuncion_Click();
     static std::optional<Moneda> LeeCoeficiente(const QString& texto);
     void ColocaPunto(int i, double ancho);
+    void Limpia();
+    void AparcaPuntos();
+    void ActualizaEjes();
+    static double AnchoPunto();
     void MuestraReglas(QPointF puntero);
     void OcultaReglas();
     void AjustaColumnas();
@@ -68,6 +80,8 @@ private:
     QLineEdit* txtInicioPeriodo = nullptr;
     QLineEdit* TxtPeriodo = nullptr;
 
+    MenuImagenLienzo* menu_ = nullptr;
+    Lienzo::Id EjeNumX = 0, EjeNumY = 0;
     Lienzo::Id EjeX = 0, EjeY = 0, ReglaHorizontal = 0, ReglaVertical = 0, LabelX = 0, LabelY = 0;
     std::array<Lienzo::Id, SucesionModular::Valores + 1> puntos_{};
     std::array<QColor, 3> colores_;

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -56,6 +58,11 @@ QPushButton* CreaBoton(const QString& nombre, const QString& ayuda, QWidget* pad
 
 QLabel* CreaEtiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
     return Nombrado(new QLabel(texto, padre), nombre);
+}
+
+bool EsEntero(const QString& texto) {
+    static const QRegularExpression entero(QStringLiteral("^-?[0-9]+$"));
+    return entero.match(texto).hasMatch();
 }
 
 // A whole number from 0 to the largest 32-bit one, or nothing.
@@ -202,6 +209,9 @@ QWidget* FormRecursion3::CreaPaginaCapicuas() {
                       0, Qt::AlignTop);
     campos->addWidget(TxtCapFinal, 1, 1, 1, 3);
     TxtCapFinal->setFixedHeight(TwipsAPixeles(5200, Qt::Vertical));
+    lblCapProgreso = CreaEtiqueta(QStringLiteral("lblCapProgreso"), QString(), hoja);
+    lblCapProgreso->setAccessibleName(QStringLiteral("Progreso del cálculo"));
+    campos->addWidget(lblCapProgreso, 2, 1, 1, 3);
 
     auto* capa = new QVBoxLayout(hoja);
     capa->setSpacing(TwipsAPixeles(250));
@@ -280,7 +290,10 @@ bool FormRecursion3::LeeEntradasAck(int32_t& x, int32_t& y) {
     try {
         maximo_ = Redondea(*maximo);
     } catch (const ErrorDesbordamiento&) {
-        return false;  // not a 32-bit number: as if it were no number
+        // The grid's size stops the run long before any 32-bit maximum would.
+        MsgBox(QStringLiteral("El mayor número permitido es 2147483647"), Icono::Informacion,
+               QStringLiteral("Número demasiado grande"));
+        return false;
     }
     const std::optional<int32_t> leidaX = EnteroNoNegativo(TxtX->text());
     const std::optional<int32_t> leidaY = EnteroNoNegativo(TxtY->text());
@@ -386,35 +399,58 @@ void FormRecursion3::cmdHail_Click() {
     Parar = false;
     LabelHail->clear();
     Computo computo(this);
+    // The start is evaluated first: the steps work on its value, not on the text typed. Its
+    // refusal stays inside the computation guard, so the window outlives its message box.
+    const QString inicio = TxtInicial->text();
+    const QString valor = EvaluaExpresion(inicio);
+    if (!EsEntero(valor)) {
+        MsgBox(QStringLiteral("El número inicial debe ser un entero."), Icono::Informacion,
+               QStringLiteral("Hailstone"));
+        TxtInicial->setFocus();
+        return;
+    }
     marchaHail_->MuestraParada();
     FlexHail->Clear();
-    const QString inicio = TxtInicial->text();
-    SecuenciaHail(inicio);
-    if (!Parar)
-        LabelHail->setText(QStringLiteral("Con %1 se llega a 1 en %2 iteraciones.")
-                               .arg(inicio)
-                               .arg(FlexHail->Rows() - 1));
+    const FinHail fin = SecuenciaHail(valor);
+    if (fin == FinHail::Ciclo)
+        LabelHail->setText(QStringLiteral("La sucesión entra en un ciclo que no pasa por 1."));
+    else if (fin == FinHail::Uno)
+        LabelHail->setText(QStringLiteral("Con ") + inicio + QStringLiteral(" se llega a 1 en ") +
+                           QString::number(FlexHail->Rows() - 1) + QStringLiteral(" iteraciones."));
     marchaHail_->MuestraInicio();
 }
 
-void FormRecursion3::SecuenciaHail(const QString& inicio) {
+FormRecursion3::FinHail FormRecursion3::SecuenciaHail(const QString& inicio) {
     QString s = inicio;
     int i = 0;
     FlexHail->setTextMatrix(0, 0, QStringLiteral("0"));
     FlexHail->setTextMatrix(0, 1, s);
+    // Every value met: 0 and the negative numbers fall into cycles that never reach 1.
+    QSet<QString> vistos{s};
     do {
         ++i;
+        if (i >= FilasMaximasHail) {
+            Rendicion();
+            return FinHail::Parada;
+        }
         if (i >= FlexHail->Rows()) FlexHail->setRows(i + 1);
         if (Resto(s, QStringLiteral("2")) == QStringLiteral("0"))
-            s = EvaluaExpresion(s + QStringLiteral("/2"));
+            s = EvaluaExpresion(u'(' + s + QStringLiteral(")/2"));
         else
-            s = EvaluaExpresion(QStringLiteral("3*") + s + QStringLiteral("+1"));
+            s = EvaluaExpresion(QStringLiteral("3*(") + s + QStringLiteral(")+1"));
         FlexHail->setTextMatrix(i, 0, QString::number(i));
         FlexHail->setTextMatrix(i, 1, s);
         DoEvents();
-        if (Parar) return;
+        if (Parar) return FinHail::Parada;
+        if (s == QStringLiteral("1")) break;
+        if (vistos.contains(s)) {
+            FlexHail->setRows(i + 1);
+            return FinHail::Ciclo;
+        }
+        vistos.insert(s);
     } while (s != QStringLiteral("1"));
     FlexHail->setRows(i + 1);
+    return FinHail::Uno;
 }
 
 // ---- Capicúas ----
@@ -437,18 +473,30 @@ void FormRecursion3::cmdCap_Click() {
 
 void FormRecursion3::BuscaCapicua(const QString& inicio) {
     QString s = EvaluaExpresion(inicio);
+    int64_t iteraciones = 0;
+    lblCapProgreso->clear();
     for (;;) {
         if (s.isEmpty() || !s.front().isDigit() || Parar) return;
+        MuestraProgresoCap(iteraciones, s);
         DoEvents();
         const QString r = Invierte(s);
         if (s == r) break;
         s = EvaluaExpresion(s + u'+' + r);
+        ++iteraciones;
         TxtCapFinal->setPlainText(s);
     }
     TxtCapFinal->setPlainText(s);
     QPalette paleta = TxtCapFinal->palette();
     paleta.setColor(QPalette::Text, QColor(192, 0, 0));
     TxtCapFinal->setPalette(paleta);
+}
+
+// A run like 196's goes on for ever: how far it has got, while it goes.
+void FormRecursion3::MuestraProgresoCap(int64_t iteraciones, const QString& numero) {
+    lblCapProgreso->setText(QStringLiteral("Iteraciones: ") +
+                            Formato(iteraciones, QStringLiteral("#,###,###,##0")) +
+                            QStringLiteral("    Cifras: ") +
+                            Formato(int64_t(numero.size()), QStringLiteral("#,###,###,##0")));
 }
 
 QString FormRecursion3::Invierte(const QString& texto) {

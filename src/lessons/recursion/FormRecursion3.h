@@ -28,13 +28,19 @@ public:
     // The memo cell of (x, y): 0 when empty.
     int32_t LeeAck(int32_t x, int32_t y) const;
     void GuardaAck(int32_t x, int32_t y, int32_t v);
-    void SecuenciaHail(const QString& inicio);
+    // How a hailstone run ended: at 1, in a cycle without 1, or stopped (by the user or by the
+    // grid's size).
+    enum class FinHail { Uno, Ciclo, Parada };
+    // The sequence from the value inicio (a whole number as decimal text).
+    FinHail SecuenciaHail(const QString& inicio);
     void BuscaCapicua(const QString& inicio);
     static QString Invierte(const QString& texto);
 
     // The grid never grows beyond this many cells: past it a call is refused like one beyond
     // the maximum, since every row holds a text per column.
     static constexpr int64_t CeldasMaximas = 4'000'000;
+    // The hailstone grid's limit, by the same measure (two cells a row).
+    static constexpr int FilasMaximasHail = int(CeldasMaximas / 2);
 
 private:
     void CreaControles();
@@ -55,6 +61,7 @@ private:
     bool CreceRejilla(int32_t x, int32_t y);
     void Rendicion();
     void ResaltaCelda(int32_t x, int32_t y);
+    void MuestraProgresoCap(int64_t iteraciones, const QString& numero);
 
     QLineEdit* TxtX = nullptr;
     QLineEdit* TxtY = nullptr;
@@ -74,6 +81,7 @@ private:
     QLineEdit* TxtCapInicial = nullptr;
     QPlainTextEdit* TxtCapFinal = nullptr;
     QPushButton* cmdCap = nullptr;
+    QLabel* lblCapProgreso = nullptr;
 
     std::unique_ptr<BotonMarcha> marchaAck_, marchaHail_, marchaCap_;
     int32_t maximo_ = 0;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -15,10 +17,10 @@
 #include "bignum/BigNum.h"
 #include "core/Dialogos.h"
 #include "core/Formato.h"
-#include "lessons/fibonacci/EscalaY.h"
 #include "lessons/fibonacci/FormFibonacci.h"
 #include "shell/clsSesion.h"
 #include "widgets/Animacion.h"
+#include "widgets/MenuImagenLienzo.h"
 #include "widgets/Rejilla.h"
 
 namespace {
@@ -64,7 +66,7 @@ protected:
 };
 
 TEST_F(VentanaFibonacci, AlAbrirSoloLaSerieDeFibonacci) {
-    EXPECT_EQ(EscalaY, kF46);
+    EXPECT_EQ(v->Plano().EscalaY(), kF46);
     ASSERT_EQ(grid->Rows(), 47);
     EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("Fibonacci"));
     EXPECT_EQ(grid->TextMatrix(46, 0), QStringLiteral("46"));
@@ -147,6 +149,64 @@ TEST_F(VentanaFibonacci, ZoomUnoApilaYZoomDeEscalaEntre46Reparte) {
     Zoom(QStringLiteral("0"));
     for (int n = 1; n <= 46; ++n) EXPECT_EQ(v->Plano().Caja(Serie::Fib, n).left(), 192);
     EXPECT_NE(v->Plano().Caja(Serie::Fib, 46).top(), v->Plano().Caja(Serie::Fib, 45).top());
+}
+
+// Where the x axis puts the number n, in design twips.
+double XDeMarca(const Lienzo::Eje& eje, double n) {
+    return eje.desde.x() + (n - eje.valorDesde) / (eje.valorHasta - eje.valorDesde) *
+                               (eje.hasta.x() - eje.desde.x());
+}
+
+TEST_F(VentanaFibonacci, EjesNumeradosQueSiguenAlZoomYAlTamano) {
+    v->MuestraFicha(2);
+    QApplication::processEvents();
+    Lienzo* plot = v->Plano().PicFibonacci();
+    const Lienzo::Id ejeX = v->Plano().EjeNumeradoX();
+    const Lienzo::Id ejeY = v->Plano().EjeNumeradoY();
+    EXPECT_EQ(plot->EjeDe(ejeX)->nombre, QStringLiteral("n"));
+    EXPECT_EQ(plot->EjeDe(ejeY)->nombre, QStringLiteral("F(n)"));
+    const MarcasEje y = plot->MarcasDe(ejeY);
+    ASSERT_GE(y.valores.size(), 4);
+    EXPECT_EQ(y.valores.front(), 0);
+    EXPECT_LE(y.valores.back(), kF46);
+    EXPECT_GT(y.valores.back(), kF46 / 2);
+    // Zoom 1: the x axis stands for F(46) steps.
+    EXPECT_GE(plot->MarcasDe(ejeX).valores.back(), 1e9);
+
+    Zoom(QStringLiteral("1836311903/46"));
+    MarcasEje x = plot->MarcasDe(ejeX);
+    EXPECT_LE(x.valores.front(), 5);
+    EXPECT_GE(x.valores.back(), 45);
+    EXPECT_LE(x.valores.back(), 46);
+    for (double n : x.valores) EXPECT_EQ(n, std::floor(n));
+    // Each number stands under the centre of its point.
+    EXPECT_NEAR(XDeMarca(*plot->EjeDe(ejeX), 10), v->Plano().Caja(Serie::Fib, 10).center().x(),
+                0.5);
+    Zoom(QStringLiteral("1836311903/23"));
+    EXPECT_LE(plot->MarcasDe(ejeX).valores.back(), 24);
+    Zoom(QStringLiteral("0"));
+    EXPECT_TRUE(plot->MarcasDe(ejeX).valores.isEmpty());
+
+    v->resize(700, 500);
+    QApplication::processEvents();
+    EXPECT_LT(plot->MarcasDe(ejeY).valores.size(), y.valores.size());
+}
+
+TEST_F(VentanaFibonacci, LaImagenGuardadaLlevaEjesYLeyenda) {
+    v->MuestraFicha(2);
+    Exponencial(QStringLiteral("0,4472"), QStringLiteral("0,4812"));
+    MenuImagenLienzo* menu = v->Plano().MenuImagen();
+    const QString png = carpeta.filePath(QStringLiteral("f.png"));
+    const QString svg = carpeta.filePath(QStringLiteral("f.svg"));
+    ASSERT_TRUE(menu->Guarda(png));
+    ASSERT_TRUE(menu->Guarda(svg));
+    EXPECT_EQ(QImage(png).size(), v->Plano().PicFibonacci()->size());
+    QFile fichero(svg);
+    ASSERT_TRUE(fichero.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(fichero.readAll());
+    // The generator cuts a text where its script changes: "y = ", "α·", "e^(", "β", "x)".
+    for (const char* parte : {">Fibonacci<", ">y = <", ">β<", ">F(n)<", ">1.800.000.000<"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte;
 }
 
 TEST_F(VentanaFibonacci, CoordenadasBajoElPuntero) {

@@ -10,7 +10,6 @@
 
 #include "bignum/BigNum.h"
 #include "core/Dialogos.h"
-#include "lessons/fibonacci/EscalaY.h"
 #include "lessons/fibonacci/FormRecursion1.h"
 #include "shell/clsSesion.h"
 #include "widgets/Rejilla.h"
@@ -79,7 +78,7 @@ TEST_F(VentanaRecursion, CincoCuentaCincoTresDosUnoUno) {
 TEST_F(VentanaRecursion, UnoEsUnaLlamadaEnLaCimaALaIzquierda) {
     Ejecuta(QStringLiteral("1"));
     EXPECT_EQ(v->Contador()->Llamadas(), 1);
-    EXPECT_EQ(EscalaY, 1);
+    EXPECT_EQ(v->Plano().EscalaY(), 1);
     EXPECT_EQ(v->ZoomX(), 0);  // 1/3 rounded
     const QRectF punto = v->Plano().Caja(Serie::Fib, 1);
     EXPECT_EQ(punto.left(), PlanoFibonacci::EjeXX1);
@@ -92,7 +91,7 @@ TEST_F(VentanaRecursion, UnoEsUnaLlamadaEnLaCimaALaIzquierda) {
 
 TEST_F(VentanaRecursion, VeinteYLaExponencialQueCoincide) {
     Ejecuta(QStringLiteral("20"));
-    EXPECT_EQ(EscalaY, 6765);
+    EXPECT_EQ(v->Plano().EscalaY(), 6765);
     EXPECT_EQ(v->ZoomX(), 308);  // 307,5 to even
     EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("lblZoomX"))->text(), QStringLiteral("308"));
     EXPECT_EQ(v->Contador()->Llamadas(), 17710);  // F(22) − 1
@@ -112,6 +111,28 @@ TEST_F(VentanaRecursion, VeinteYLaExponencialQueCoincide) {
     Ejecuta(QStringLiteral("20"));
     EXPECT_EQ(v->Plano().Caja(Serie::Exp, 1).top(), PlanoFibonacci::Aparcado);
     EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("6.763"));
+}
+
+TEST_F(VentanaRecursion, PuntosSueltosYEjesDeLaEjecucion) {
+    Ejecuta(QStringLiteral("30"));  // the window opened with 20: the points follow the run's n
+    Lienzo* plot = v->Plano().PicFibonacci();
+    for (int x = 1; x < 30; ++x) {
+        const QRectF a = plot->APixeles(v->Plano().Caja(Serie::Fib, x));
+        const QRectF b = plot->APixeles(v->Plano().Caja(Serie::Fib, x + 1));
+        EXPECT_LT(a.right(), b.left()) << x << ": a gap between neighbours";
+    }
+    const Lienzo::Eje* ejeX = plot->EjeDe(v->Plano().EjeNumeradoX());
+    const Lienzo::Eje* ejeY = plot->EjeDe(v->Plano().EjeNumeradoY());
+    EXPECT_EQ(ejeX->nombre, QStringLiteral("x"));
+    EXPECT_EQ(ejeY->nombre, QStringLiteral("FibC(x)"));
+    EXPECT_EQ(ejeY->valorHasta, 832040);  // F(30)
+    const double x3 = ejeX->desde.x() + (3 - ejeX->valorDesde) /
+                                            (ejeX->valorHasta - ejeX->valorDesde) *
+                                            (ejeX->hasta.x() - ejeX->desde.x());
+    EXPECT_NEAR(x3, v->Plano().Caja(Serie::Fib, 3).center().x(), 0.5);
+    const MarcasEje marcas = plot->MarcasDe(v->Plano().EjeNumeradoX());
+    ASSERT_FALSE(marcas.valores.isEmpty());
+    EXPECT_GE(marcas.valores.back(), 30);
 }
 
 TEST_F(VentanaRecursion, SegundoClicParaYConservaLasCuentas) {

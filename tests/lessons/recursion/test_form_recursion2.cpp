@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -11,7 +13,6 @@
 #include "bignum/BigNum.h"
 #include "core/Dialogos.h"
 #include "lessons/recursion/FormRecursion2.h"
-#include "lessons/recursion/MenuImagenLienzo.h"
 #include "shell/clsSesion.h"
 #include "widgets/Rejilla.h"
 
@@ -41,6 +42,7 @@ protected:
         Caja("txtMódulo")->setText(QString::fromUtf8(modulo));
         v.findChild<QPushButton*>(QStringLiteral("cmdFunción"))->click();
     }
+    QTabWidget* dialogo() { return v.findChild<QTabWidget*>(QStringLiteral("TabFunción")); }
     const Lienzo::Figura* Punto(int i) { return v.Plano()->FiguraDe(v.PuntoFuncion(i)); }
     void MuevePuntero(QPointF logico) {
         const QPointF pixel = v.Plano()->APixeles(logico);
@@ -77,7 +79,7 @@ TEST_F(VentanaRecursion2, FibonacciModuloDiez) {
     EXPECT_NEAR(Punto(60)->caja.center().y(), FormRecursion2::Y1, 1);
     EXPECT_EQ(Punto(1)->caja.width(), 100);
     EXPECT_EQ(Punto(1)->relleno, QColor(0, 0, 255));
-    EXPECT_EQ(Punto(60)->relleno, QColor(255, 255, 0));
+    EXPECT_EQ(Punto(60)->relleno, QColor(235, 140, 0));
     EXPECT_TRUE(dialogos.mensajes.empty());
 }
 
@@ -103,8 +105,8 @@ TEST_F(VentanaRecursion2, BetaCeroEmpiezaElPeriodoEnCuatro) {
     Funcion("2", "0", "1", "2", "8");
     EXPECT_EQ(Caja("txtInicioPeriodo")->text(), QStringLiteral("4"));
     EXPECT_EQ(Caja("TxtPeriodo")->text(), QStringLiteral("1"));
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(Punto(i)->relleno, QColor(0, 255, 0)) << i;
-    EXPECT_NE(Punto(4)->relleno, QColor(0, 255, 0));
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(Punto(i)->relleno, QColor(0, 170, 0)) << i;
+    EXPECT_NE(Punto(4)->relleno, QColor(0, 170, 0));
 }
 
 TEST_F(VentanaRecursion2, ModuloQueDesbordaAvisaDePeriodoGrande) {
@@ -121,19 +123,64 @@ TEST_F(VentanaRecursion2, ModuloQueDesbordaAvisaDePeriodoGrande) {
 }
 
 TEST_F(VentanaRecursion2, EntradasInvalidas) {
-    Funcion("1", "1", "1", "1", "10");
-    // A modulus that is no number, or not above 0, clears the period silently.
-    for (const char* modulo : {"", "abc", "0", "-3"}) {
-        Caja("txtMódulo")->setText(QString::fromUtf8(modulo));
+    // A modulus that is no number or not above 0 clears the window silently; a fraction or
+    // one beyond 32 bits also clears it, and says why instead of cutting it.
+    struct Caso {
+        const char* modulo;
+        bool mensaje;
+    };
+    for (const Caso& c : {Caso{"", false}, Caso{"abc", false}, Caso{"0", false}, Caso{"-3", false},
+                          Caso{"7,5", true}, Caso{"2^40", true}}) {
+        Funcion("1", "1", "1", "1", "10");
+        dialogos.mensajes.clear();
+        Caja("txtMódulo")->setText(QString::fromUtf8(c.modulo));
         v.findChild<QPushButton*>(QStringLiteral("cmdCalcular"))->click();
-        EXPECT_EQ(v.Sucesion().Periodo(), 0) << modulo;
-        EXPECT_EQ(v.Sucesion().Modulo(), 0) << modulo;
-        EXPECT_EQ(Caja("TxtPeriodo")->text(), QStringLiteral("0")) << modulo;
+        EXPECT_EQ(v.Sucesion().Periodo(), 0) << c.modulo;
+        EXPECT_EQ(v.Sucesion().Modulo(), 0) << c.modulo;
+        EXPECT_EQ(Caja("TxtPeriodo")->text(), QStringLiteral("0")) << c.modulo;
+        for (int i : {1, 7, 61, 250}) {
+            EXPECT_TRUE(grid->TextMatrix(i, 1).isEmpty()) << c.modulo << " " << i;
+            EXPECT_FALSE(grid->CellBackColor(i, 1).isValid()) << c.modulo << " " << i;
+            EXPECT_LT(Punto(i)->caja.top(), 0) << c.modulo << " " << i;
+        }
+        EXPECT_TRUE(v.Plano()->MarcasDe(v.EjeNumerado(Qt::Vertical)).valores.isEmpty());
+        ASSERT_EQ(dialogos.mensajes.size(), c.mensaje ? 1u : 0u) << c.modulo;
+        if (c.mensaje) {
+            EXPECT_EQ(
+                dialogos.mensajes[0].texto,
+                QStringLiteral("El módulo debe ser un número entero entre 1 y 2.147.483.647."));
+        }
     }
     // A coefficient that does not evaluate stops the function unaccepted.
+    dialogos.mensajes.clear();
     Funcion("1", "x+", "1", "1", "10");
     EXPECT_EQ(v.Sucesion().Modulo(), 0);
     EXPECT_TRUE(dialogos.mensajes.empty());
+}
+
+TEST_F(VentanaRecursion2, EjesNumeradosDeNYDeFDeN) {
+    dialogo()->setCurrentIndex(1);
+    QApplication::processEvents();
+    Funcion("1", "1", "1", "1", "10");
+    Lienzo* plot = v.Plano();
+    const Lienzo::Eje* ejeX = plot->EjeDe(v.EjeNumerado(Qt::Horizontal));
+    EXPECT_EQ(ejeX->nombre, QStringLiteral("n"));
+    EXPECT_EQ(plot->EjeDe(v.EjeNumerado(Qt::Vertical))->nombre, QStringLiteral("f(n)"));
+    const MarcasEje y = plot->MarcasDe(v.EjeNumerado(Qt::Vertical));
+    ASSERT_FALSE(y.valores.isEmpty());
+    EXPECT_EQ(y.valores.front(), 0);
+    EXPECT_EQ(y.valores.back(), 9);  // m − 1
+    const MarcasEje x = plot->MarcasDe(v.EjeNumerado(Qt::Horizontal));
+    ASSERT_FALSE(x.valores.isEmpty());
+    EXPECT_GT(x.valores.back(), 200);
+    EXPECT_LE(x.valores.back(), 250);
+    // The number 100 stands under the centre of point 100.
+    const double x100 = ejeX->desde.x() + (100 - ejeX->valorDesde) /
+                                              (ejeX->valorHasta - ejeX->valorDesde) *
+                                              (ejeX->hasta.x() - ejeX->desde.x());
+    EXPECT_NEAR(x100, Punto(100)->caja.center().x(), 0.5);
+    Funcion("1", "1", "1", "1", "1");  // m = 1: no range of values
+    EXPECT_TRUE(plot->MarcasDe(v.EjeNumerado(Qt::Vertical)).valores.isEmpty());
 }
 
 TEST_F(VentanaRecursion2, ModuloComoExpresion) {
@@ -166,13 +213,25 @@ TEST_F(VentanaRecursion2, ClicCopiaSoloCeldasDeDatos) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("5"));
 }
 
-TEST_F(VentanaRecursion2, ImagenDelPlanoSeGuardaEnPng) {
+TEST_F(VentanaRecursion2, ImagenDelPlanoEnPngYSvgOAvisoSiNoSePuede) {
     Funcion("1", "1", "1", "1", "10");
-    MenuImagenLienzo menu(v.Plano());
-    const QString ruta = carpeta.filePath(QStringLiteral("plano.png"));
-    ASSERT_TRUE(menu.GuardaImagen(ruta));
-    QImage imagen(ruta);
-    EXPECT_FALSE(imagen.isNull());
+    for (const char* nombre : {"plano.png", "plano.svg"}) {
+        const QString ruta = carpeta.filePath(QString::fromUtf8(nombre));
+        ASSERT_TRUE(v.GuardaImagen(ruta)) << nombre;
+        EXPECT_GT(QFileInfo(ruta).size(), 0) << nombre;
+    }
+    EXPECT_TRUE(dialogos.mensajes.empty());
+    // The legend of the colours and the axes' names go into the picture.
+    QFile svg(carpeta.filePath(QStringLiteral("plano.svg")));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(svg.readAll());
+    for (const char* parte : {"antes del periodo", "periodo siguiente", ">f(n)<", ">n<"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte;
+    const QString mala = carpeta.filePath(QStringLiteral("no/hay/carpeta.png"));
+    EXPECT_FALSE(v.GuardaImagen(mala));
+    ASSERT_EQ(dialogos.mensajes.size(), 1u);
+    EXPECT_EQ(dialogos.mensajes[0].texto,
+              QStringLiteral("No se ha podido guardar la imagen en ") + mala);
 }
 
 }  // namespace

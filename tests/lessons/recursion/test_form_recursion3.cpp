@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -123,6 +124,12 @@ TEST_F(VentanaRecursion3, ArgumentosNoValidosSeRechazan) {
     Ack("1", "1", "mucho");  // a maximum that is no number: nothing at all
     EXPECT_TRUE(dialogos.mensajes.empty());
     EXPECT_TRUE(CeldaAck(1, 1).isEmpty());
+    Ack("1", "1", "1e30");  // a number, but beyond 32 bits: said, not ignored
+    ASSERT_EQ(dialogos.mensajes.size(), 1u);
+    EXPECT_EQ(dialogos.mensajes[0].texto,
+              QStringLiteral("El mayor número permitido es 2147483647"));
+    EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Número demasiado grande"));
+    EXPECT_TRUE(CeldaAck(1, 1).isEmpty());
 }
 
 TEST_F(VentanaRecursion3, AckermannSeDetieneConUnSegundoClic) {
@@ -135,29 +142,70 @@ TEST_F(VentanaRecursion3, AckermannSeDetieneConUnSegundoClic) {
 }
 
 TEST_F(VentanaRecursion3, Hailstone) {
+    // The start is evaluated first; the label repeats it as typed.
     struct Caso {
         const char* inicio;
         int iteraciones;
+        const char* segundo;  // h(1)
     };
-    for (const Caso& c : {Caso{"27", 111}, Caso{"1", 3}, Caso{"2", 1}}) {
+    for (const Caso& c : {Caso{"27", 111, "82"}, Caso{"26+1", 111, "82"}, Caso{"1", 3, "4"},
+                          Caso{"2", 1, "1"}, Caso{"5%1+4", 2, "2"}}) {
         Control("TxtInicial")->setText(QString::fromUtf8(c.inicio));
         Control<QPushButton>("cmdHail")->click();
         EXPECT_EQ(hail->Rows(), c.iteraciones + 1) << c.inicio;
+        EXPECT_EQ(hail->TextMatrix(1, 1), QString::fromUtf8(c.segundo)) << c.inicio;
         EXPECT_EQ(hail->TextMatrix(c.iteraciones, 1), QStringLiteral("1"));
         EXPECT_EQ(Control<QLabel>("LabelHail")->text(),
-                  QStringLiteral("Con %1 se llega a 1 en %2 iteraciones.")
-                      .arg(c.inicio)
-                      .arg(c.iteraciones));
+                  QStringLiteral("Con ") + QString::fromUtf8(c.inicio) +
+                      QStringLiteral(" se llega a 1 en ") + QString::number(c.iteraciones) +
+                      QStringLiteral(" iteraciones."));
     }
+    EXPECT_EQ(hail->TextMatrix(0, 1), QStringLiteral("4"));  // 5%1+4's value
     Control("TxtInicial")->setText(QStringLiteral("27"));
     Control<QPushButton>("cmdHail")->click();
     EXPECT_EQ(hail->TextMatrix(0, 1), QStringLiteral("27"));
-    EXPECT_EQ(hail->TextMatrix(1, 1), QStringLiteral("82"));
     EXPECT_EQ(hail->TextMatrix(77, 1), QStringLiteral("9232"));
+    EXPECT_TRUE(dialogos.mensajes.empty());
 }
 
-TEST_F(VentanaRecursion3, HailstoneSinFinSeDetiene) {
-    Control("TxtInicial")->setText(QStringLiteral("0"));
+TEST_F(VentanaRecursion3, HailstoneQueEntraEnUnCicloSinUno) {
+    struct Caso {
+        const char* inicio;
+        QStringList valores;  // up to the first repeated one
+    };
+    const Caso casos[] = {{"0", {"0", "0"}},
+                          {"-1", {"-1", "-2", "-1"}},
+                          {"-5", {"-5", "-14", "-7", "-20", "-10", "-5"}}};
+    for (const Caso& c : casos) {
+        Control("TxtInicial")->setText(QString::fromUtf8(c.inicio));
+        Control<QPushButton>("cmdHail")->click();
+        ASSERT_EQ(hail->Rows(), c.valores.size()) << c.inicio;
+        for (int i = 0; i < c.valores.size(); ++i)
+            EXPECT_EQ(hail->TextMatrix(i, 1), c.valores[i]) << c.inicio << " " << i;
+        EXPECT_EQ(Control<QLabel>("LabelHail")->text(),
+                  QStringLiteral("La sucesión entra en un ciclo que no pasa por 1."));
+        EXPECT_EQ(Control<QPushButton>("cmdHail")->toolTip(), QStringLiteral("Calcular"));
+    }
+}
+
+TEST_F(VentanaRecursion3, HailstoneRehusaLoQueNoEsEntero) {
+    Control("TxtInicial")->setText(QStringLiteral("27"));
+    Control<QPushButton>("cmdHail")->click();
+    for (const char* malo : {"1/3", "abc", "", "2,5"}) {
+        dialogos.mensajes.clear();
+        Control("TxtInicial")->setText(QString::fromUtf8(malo));
+        Control<QPushButton>("cmdHail")->click();
+        ASSERT_EQ(dialogos.mensajes.size(), 1u) << malo;
+        EXPECT_EQ(dialogos.mensajes[0].texto,
+                  QStringLiteral("El número inicial debe ser un entero."));
+        EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Hailstone"));
+        EXPECT_EQ(hail->TextMatrix(0, 1), QStringLiteral("27")) << malo << ": nothing ran";
+        EXPECT_TRUE(Control<QLabel>("LabelHail")->text().isEmpty()) << malo;
+    }
+}
+
+TEST_F(VentanaRecursion3, HailstoneLargoSeDetiene) {
+    Control("TxtInicial")->setText(QStringLiteral("2^100000"));  // 100.000 halvings
     PulsaLuego("cmdHail", 100);
     Control<QPushButton>("cmdHail")->click();
     EXPECT_GT(hail->Rows(), 2);
@@ -174,6 +222,8 @@ TEST_F(VentanaRecursion3, Capicuas) {
     vistos.removeDuplicates();
     EXPECT_EQ(vistos, (QStringList{"176", "847", "1595", "7546", "14003", "44044"}));
     EXPECT_EQ(final->palette().color(QPalette::Text), QColor(192, 0, 0));
+    EXPECT_EQ(Control<QLabel>("lblCapProgreso")->text(),
+              QStringLiteral("Iteraciones: 6    Cifras: 5"));
     struct Caso {
         const char* inicio;
         const char* capicua;
@@ -187,9 +237,24 @@ TEST_F(VentanaRecursion3, Capicuas) {
 
 TEST_F(VentanaRecursion3, CapicuaDe196SeDetiene) {
     Control("TxtCapInicial")->setText(QStringLiteral("196"));
-    PulsaLuego("cmdCap", 300);
-    Control<QPushButton>("cmdCap")->click();
     auto* final = Control<QPlainTextEdit>("TxtCapFinal");
+    auto* progreso = Control<QLabel>("lblCapProgreso");
+    // What the label says while the run goes on, at the moment of the stop click.
+    QString enMarcha, numeroEnMarcha;
+    QPushButton* boton = Control<QPushButton>("cmdCap");
+    QTimer::singleShot(300, boton, [&] {
+        enMarcha = progreso->text();
+        numeroEnMarcha = final->toPlainText();
+        boton->click();
+    });
+    boton->click();
+    static const QRegularExpression patron(
+        QStringLiteral("^Iteraciones: ([0-9.]+)    Cifras: ([0-9.]+)$"));
+    const QRegularExpressionMatch m = patron.match(enMarcha);
+    ASSERT_TRUE(m.hasMatch()) << enMarcha.toStdString();
+    EXPECT_GT(m.captured(1).remove(u'.').toInt(), 10);
+    // The digits counted are those of the number on show, or of the one just before it.
+    EXPECT_NEAR(m.captured(2).remove(u'.').toInt(), numeroEnMarcha.size(), 1);
     const QString s = final->toPlainText();
     EXPECT_GT(s.size(), 10);
     EXPECT_NE(s, FormRecursion3::Invierte(s));
@@ -207,7 +272,7 @@ TEST_F(VentanaRecursion3, CapicuaVacioDesactivaElBoton) {
 TEST_F(VentanaRecursion3, CerrarDuranteUnCalculoLoTermina) {
     for (const char* boton : {"cmdHail", "cmdCap", "cmdAck"}) {
         SetUp();
-        Control("TxtInicial")->setText(QStringLiteral("0"));
+        Control("TxtInicial")->setText(QStringLiteral("2^100000"));
         Control("TxtCapInicial")->setText(QStringLiteral("196"));
         Control("TxtX")->setText(QStringLiteral("3"));
         Control("TxtY")->setText(QStringLiteral("12"));

@@ -1,3 +1,0 @@
-#include "lessons/fibonacci/EscalaY.h"
-
-int32_t EscalaY = 0;
