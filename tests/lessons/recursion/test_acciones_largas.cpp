@@ -35,6 +35,8 @@ TEST(AccionesLargasFunciones, CerrarDobleClicYDosVentanas) {
         {
             {"Ackermann", Escribe({{"TxtX", "3"}, {"TxtY", "12"}, {"txtMaxAck", "100000"}}), Escribe({{"TxtX", "1"}, {"TxtY", "1"}}),
              Pulsa("cmdAck"), Pulsa("cmdAck")},
+            {"Hailstone", Escribe({{"TxtInicial", "2^100000"}}), Escribe({{"TxtInicial", "27"}}),
+             Pulsa("cmdHail"), Pulsa("cmdHail")},
             // 196 is the smallest number whose palindrome is still unknown.
             {"Capicúas", Escribe({{"TxtCapInicial", "196"}}), Escribe({{"TxtCapInicial", "89"}}),
              Pulsa("cmdCap"), Pulsa("cmdCap")},
