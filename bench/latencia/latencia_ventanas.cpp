@@ -97,6 +97,7 @@ std::vector<Accion> Acciones() {
         {"FormRecursión1", "FibR(40)", Escribe("TxtN", "40"), Pulsa("BtnFibR")},
         {"FormRecursión3", "Ackermann(3, 12)", Y(Y(Escribe("TxtX", "3"), Escribe("TxtY", "12")), Escribe("txtMaxAck", "100000")),
          Pulsa("cmdAck")},
+        {"FormRecursión3", "hailstone de 2^100000", Escribe("TxtInicial", "2^100000"), Pulsa("cmdHail")},
         {"FormRecursión3", "capicúa de 196", Escribe("TxtCapInicial", "196"), Pulsa("cmdCap")},
     };
 }
