@@ -201,6 +201,43 @@ TEST_F(Principal, CadaVentanaNuevaSeAbreEnteraDentroDelArea) {
     EXPECT_GT(esquinas.size(), 1);  // still a cascade, not one window over the other
 }
 
+// A lesson that watches one of its controls (as the sieve's and the sheet's grids are
+// watched) and passes what it does not handle on to the lesson-window base.
+class LeccionQueVigila : public VentanaLeccion {
+public:
+    explicit LeccionQueVigila(const QString& nombre)
+        : VentanaLeccion(*DescripcionLeccionDe(nombre)), rejilla(new Rejilla(this)) {
+        rejilla->setRows(3);
+        rejilla->setCols(3);
+        rejilla->installEventFilter(this);
+    }
+    Rejilla* rejilla;
+};
+
+TEST_F(CarpetaDePrueba, F1PorVentanaYControlQueLoPasa) {
+    Sesion().setCarpeta(carpeta.path());
+    FormPrincipal principal(100000);
+    principal.show();
+    struct Caso {
+        const char* ventana;
+        bool abreAyuda;
+    };
+    for (const Caso& c :
+         {Caso{"FormPrimos", false}, Caso{"FormCalc", false}, Caso{"FormFibonacci", true},
+          Caso{"FormRecursión2", true}, Caso{"FormRSA", false}}) {
+        abiertos.clear();
+        auto* ventana = new LeccionQueVigila(QString::fromUtf8(c.ventana));
+        QMdiSubWindow* sub = principal.Documentos()->addSubWindow(ventana);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        ventana->rejilla->setFocus();
+        QTest::keyClick(ventana->rejilla, Qt::Key_F1);
+        EXPECT_EQ(abiertos.size(), c.abreAyuda ? 1 : 0)
+            << c.ventana << ": " << qPrintable(abiertos.join(u' '));
+        sub->close();
+    }
+}
+
 TEST_F(Principal, ElEscudoSeParaConUnaLeccionActivaYVuelveSinNinguna) {
     ASSERT_EQ(principal->Escudo()->Fotogramas(), 3);
     principal->TicEscudoParaPrueba();
@@ -222,6 +259,17 @@ TEST_F(Principal, ElAcercaDeEscondeLaPrincipalYAlCerrarseApagaElTemporizador) {
     QTest::mouseClick(aceptar, Qt::LeftButton);
     EXPECT_TRUE(principal->isVisible());
     EXPECT_FALSE(principal->Timer()->isActive());
+}
+
+TEST_F(Principal, EnterYEscapeCierranElAcercaDe) {
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QPointer<formAcercaDe> acerca = principal->MuestraAcercaDe();
+        ASSERT_FALSE(principal->isVisible());
+        QTest::keyClick(acerca.data(), tecla);
+        EXPECT_TRUE(acerca.isNull() || !acerca->isVisible()) << tecla;
+        EXPECT_TRUE(principal->isVisible()) << tecla;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(Principal, ElTemporizadorCierraElAcercaDe) {
