@@ -1,25 +1,69 @@
 #include "platform/FicheroIni.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include "core/Windows1252.h"
 
 namespace {
 
+// The program writes Windows-1252; a file saved by an editor of today (a language file, say)
+// is more often UTF-8, with or without a byte-order mark. Bytes that are valid UTF-8 and not
+// plain ASCII are read as UTF-8: accented Windows-1252 text almost never is.
+enum class Codificacion { Windows1252, Utf8, Utf8ConMarca };
+
+const QByteArray kMarcaUtf8("\xEF\xBB\xBF");
+
+struct Contenido {
+    QStringList lineas;
+    Codificacion codificacion = Codificacion::Windows1252;
+};
+
+Codificacion CodificacionDe(const QByteArray& bytes) {
+    if (bytes.startsWith(kMarcaUtf8)) return Codificacion::Utf8ConMarca;
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii) return Codificacion::Windows1252;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8(bytes);
+    return utf8.hasError() ? Codificacion::Windows1252 : Codificacion::Utf8;
+}
+
+QString Decodifica(const QByteArray& bytes, Codificacion codificacion) {
+    switch (codificacion) {
+        case Codificacion::Utf8ConMarca: return QString::fromUtf8(bytes.mid(kMarcaUtf8.size()));
+        case Codificacion::Utf8: return QString::fromUtf8(bytes);
+        case Codificacion::Windows1252: break;
+    }
+    return DesdeWindows1252(bytes.toStdString());
+}
+
+QByteArray Codifica(const QString& texto, Codificacion codificacion) {
+    switch (codificacion) {
+        case Codificacion::Utf8ConMarca: return kMarcaUtf8 + texto.toUtf8();
+        case Codificacion::Utf8: return texto.toUtf8();
+        case Codificacion::Windows1252: break;
+    }
+    const std::string bytes = AWindows1252(texto);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
 // The file's lines without their line ends (LF or CR LF); a missing file has none.
-std::optional<QStringList> LeeLineas(const QString& fichero) {
+std::optional<Contenido> LeeLineas(const QString& fichero) {
     QFile f(fichero);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = f.readAll();
-    QStringList lineas = DesdeWindows1252(bytes.toStdString()).split(u'\n');
-    if (lineas.last().isEmpty()) lineas.removeLast();
-    for (QString& linea : lineas)
+    Contenido t;
+    t.codificacion = CodificacionDe(bytes);
+    t.lineas = Decodifica(bytes, t.codificacion).split(u'\n');
+    if (t.lineas.last().isEmpty()) t.lineas.removeLast();
+    for (QString& linea : t.lineas)
         if (linea.endsWith(u'\r')) linea.chop(1);
-    return lineas;
+    return t;
 }
 
 // The name of a "[section]" line, or nullopt for any other line.
@@ -89,15 +133,15 @@ void PonClave(QStringList& lineas, const QString& seccion, const QString& clave,
     lineas.insert(donde, linea);
 }
 
-bool Graba(const QString& fichero, const QStringList& lineas) {
+bool Graba(const QString& fichero, const QStringList& lineas, Codificacion codificacion) {
     QSaveFile f(fichero);
     f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly)) return false;
     // A rewrite keeps the permissions the file had.
     if (QFile::exists(fichero)) f.setPermissions(QFile::permissions(fichero));
-    const std::string bytes =
-        AWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    if (f.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+    const QByteArray bytes =
+        Codifica(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), codificacion);
+    if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return false;
     }
@@ -109,10 +153,11 @@ bool Graba(const QString& fichero, const QStringList& lineas) {
 QString LeeIni(const QString& fichero, const QString& seccion, const QString& clave,
                const QString& defecto, int tamanoBuffer) {
     QString valor = defecto;
-    if (const std::optional<QStringList> lineas = LeeLineas(fichero)) {
-        const Tramo t = BuscaSeccion(*lineas, seccion);
-        const qsizetype i = t.cabecera < 0 ? -1 : BuscaClave(*lineas, t, clave);
-        if (i >= 0) valor = ValorDe((*lineas)[i]);
+    if (const std::optional<Contenido> leido = LeeLineas(fichero)) {
+        const QStringList& lineas = leido->lineas;
+        const Tramo t = BuscaSeccion(lineas, seccion);
+        const qsizetype i = t.cabecera < 0 ? -1 : BuscaClave(lineas, t, clave);
+        if (i >= 0) valor = ValorDe(lineas[i]);
     }
     // The classic call copies into a buffer that keeps room for the final zero.
     return valor.left(qMax(tamanoBuffer - 1, 0));
@@ -120,12 +165,13 @@ QString LeeIni(const QString& fichero, const QString& seccion, const QString& cl
 
 bool EscribeIni(const QString& fichero, const QString& seccion, const QString& clave,
                 const QString& valor) {
-    QStringList lineas;
+    // A rewrite keeps the file's own encoding; a new file is Windows-1252.
+    Contenido texto;
     if (QFile::exists(fichero)) {
-        std::optional<QStringList> leidas = LeeLineas(fichero);
-        if (!leidas) return false;
-        lineas = std::move(*leidas);
+        std::optional<Contenido> leido = LeeLineas(fichero);
+        if (!leido) return false;
+        texto = std::move(*leido);
     }
-    PonClave(lineas, seccion, clave, valor);
-    return Graba(fichero, lineas);
+    PonClave(texto.lineas, seccion, clave, valor);
+    return Graba(fichero, texto.lineas, texto.codificacion);
 }
