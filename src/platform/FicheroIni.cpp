@@ -163,6 +163,23 @@ QString LeeIni(const QString& fichero, const QString& seccion, const QString& cl
     return valor.left(qMax(tamanoBuffer - 1, 0));
 }
 
+QHash<QString, QString> LeeSeccionIni(const QString& fichero, const QString& seccion,
+                                      int tamanoBuffer) {
+    QHash<QString, QString> claves;
+    const std::optional<Contenido> leido = LeeLineas(fichero);
+    if (!leido) return claves;
+    const Tramo t = BuscaSeccion(leido->lineas, seccion);
+    if (t.cabecera < 0) return claves;
+    for (qsizetype i = t.cabecera + 1; i < t.fin; ++i) {
+        const QString& linea = leido->lineas[i];
+        const qsizetype igual = linea.indexOf(u'=');
+        if (igual < 0) continue;
+        const QString clave = linea.left(igual).trimmed().toLower();
+        if (!claves.contains(clave)) claves.insert(clave, ValorDe(linea).left(qMax(tamanoBuffer - 1, 0)));
+    }
+    return claves;
+}
+
 bool EscribeIni(const QString& fichero, const QString& seccion, const QString& clave,
                 const QString& valor) {
     // A rewrite keeps the file's own encoding; a new file is Windows-1252.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 
 // INI files with the rules of the classic private-profile functions, in Windows-1252 bytes:
@@ -9,6 +10,11 @@
 // missing), keeps every other line as it was, and writes CR LF line ends. Never QSettings.
 QString LeeIni(const QString& fichero, const QString& seccion, const QString& clave,
                const QString& defecto = {}, int tamanoBuffer = 1024);
+// Every key of one section as LeeIni would read it: keys lower-cased and trimmed, the first
+// line of a key winning, values cut to tamanoBuffer − 1 characters. Empty when the file or the
+// section is missing.
+QHash<QString, QString> LeeSeccionIni(const QString& fichero, const QString& seccion,
+                                      int tamanoBuffer = 1024);
 // False when the file cannot be written.
 bool EscribeIni(const QString& fichero, const QString& seccion, const QString& clave,
                 const QString& valor);
