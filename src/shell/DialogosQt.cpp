@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "shell/ModGlobal.h"
+
 namespace {
 
 QMessageBox::Icon IconoQt(Icono icono) {
@@ -32,7 +34,7 @@ QMessageBox::StandardButtons BotonesQt(Botones botones) {
 Respuesta DialogosQt::MsgBox(const QString& texto, Botones botones, Icono icono,
                              const QString& titulo) {
     // The default title of a box without one is the program's name.
-    QMessageBox caja(IconoQt(icono), titulo.isEmpty() ? QStringLiteral("Quelda") : titulo, texto,
+    QMessageBox caja(IconoQt(icono), titulo.isEmpty() ? QStringLiteral("Quelda") : Texto(titulo), Texto(texto),
                      BotonesQt(botones), QApplication::activeWindow());
     switch (caja.exec()) {
         case QMessageBox::Cancel: return Respuesta::Cancelar;
@@ -47,7 +49,7 @@ Respuesta DialogosQt::MsgBox(const QString& texto, Botones botones, Icono icono,
 std::optional<QString> DialogosQt::InputBox(const QString& pregunta, const QString& titulo,
                                             const QString& defecto) {
     bool aceptado = false;
-    const QString texto = QInputDialog::getText(QApplication::activeWindow(), titulo, pregunta,
+    const QString texto = QInputDialog::getText(QApplication::activeWindow(), Texto(titulo), Texto(pregunta),
                                                 QLineEdit::Normal, defecto, &aceptado);
     if (!aceptado) return std::nullopt;
     return texto;
