@@ -94,7 +94,8 @@ bool TieneUnaPalabra(const QString& pieza) {
     return false;
 }
 
-// The pieces of a text that the language file does not translate.
+}  // namespace
+
 QStringList PiezasSinTraduccion(const QString& texto) {
     QStringList faltan;
     if (texto.isEmpty() || TraduccionDeTextoOPatron(texto)) return faltan;
@@ -105,6 +106,8 @@ QStringList PiezasSinTraduccion(const QString& texto) {
     });
     return faltan;
 }
+
+namespace {
 
 // Grid headers: the fixed rows, and the fixed columns of a grid short enough to walk.
 constexpr int kFilasFijasRecorridas = 500;

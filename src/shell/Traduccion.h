@@ -29,6 +29,11 @@ protected:
 // order found: the same kinds of text as TraductorVentanas puts through Texto.
 QStringList TextosVisibles(QWidget* raiz);
 
+// The pieces of a text that the language file leaves untranslated, as they would be written
+// there as keys: empty when the whole text, or each of its lines and "="-separated pieces that
+// holds a word, has a translation (a number is "#" in the file).
+QStringList PiezasSinTraduccion(const QString& texto);
+
 // The hidden "--textos" mode: opens every window and page of the program (the language from
 // "-i:"), and lists on standard output, one a line, every text that the language file does not
 // translate; 0 when there is none.
