@@ -38,7 +38,19 @@ QString CarpetaInstalacion() {
     return ejecutable;
 }
 
-QString FicheroIdioma() { return UneRuta(CarpetaInstalacion(), QStringLiteral("Quelda.txt")); }
+namespace {
+QString& FicheroIdiomaFijado() {
+    static QString fichero;
+    return fichero;
+}
+}  // namespace
+
+void FijaFicheroIdioma(const QString& fichero) { FicheroIdiomaFijado() = fichero; }
+
+QString FicheroIdioma() {
+    if (!FicheroIdiomaFijado().isEmpty()) return FicheroIdiomaFijado();
+    return UneRuta(CarpetaInstalacion(), QStringLiteral("Quelda.txt"));
+}
 
 namespace {
 // The language section, read once and again only when the file or the language changes:

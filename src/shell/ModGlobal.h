@@ -23,8 +23,10 @@ QString CarpetaInstalacion();
 // A Spanish text in the current language: its translation from "Quelda.txt", or the key
 // itself when the file, the section or the key is missing.
 QString Texto(const QString& clave);
-// The language file: "Quelda.txt" in the installation folder.
+// The language file: "Quelda.txt" in the installation folder, unless a test chose another
+// (an empty name goes back to it).
 QString FicheroIdioma();
+void FijaFicheroIdioma(const QString& fichero);
 // True when the language section translates the text, or the text is one of its translations.
 bool TieneTraduccion(const QString& texto);
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "shell/ModGlobal.h"
@@ -17,12 +18,12 @@
 
 namespace {
 
-// A language file beside the test program, as the installation has it, in UTF-8.
+// A language file of the test's own, in UTF-8.
 class Traduccion : public testing::Test {
 protected:
     void SetUp() override {
-        fichero_ = FicheroIdioma();
-        ASSERT_FALSE(QFile::exists(fichero_));
+        fichero_ = carpeta_.filePath(QStringLiteral("Quelda.txt"));
+        FijaFicheroIdioma(fichero_);
         QFile f(fichero_);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("[English]\r\n"
@@ -38,8 +39,9 @@ protected:
     }
     void TearDown() override {
         LeeOpcionIdioma({});
-        QFile::remove(fichero_);
+        FijaFicheroIdioma({});
     }
+    QTemporaryDir carpeta_;
     QString fichero_;
 };
 
