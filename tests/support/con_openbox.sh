@@ -12,6 +12,7 @@ trap 'rm -rf "$trabajo"' EXIT
 # Openbox starts the command once it manages the screen, and ends when the command has ended.
 {
   echo '#!/usr/bin/env bash'
+  printf 'cd %q\n' "$PWD"
   printf 'QT_QPA_PLATFORM=xcb'
   printf ' %q' "$@"
   printf '\necho $? > %q\nopenbox --exit\n' "$trabajo/codigo"
