@@ -44,9 +44,11 @@ int Main(int argc, char** argv) {
     // untranslated; it works in the tour's temporary folder and settings.
     const bool textos = app.arguments().contains(QStringLiteral("--textos"));
     const auto gira = recorrido || textos ? std::make_unique<Recorrido>() : nullptr;
-    // The language first: Qt's own dialogs speak Spanish only when the program does.
+    // The language first: Qt's own dialogs speak Spanish unless the language file has the
+    // chosen language (a language it lacks leaves every text in Spanish).
     LeeOpcionIdioma(app.arguments().mid(1));
-    if (Idioma().compare(QStringLiteral("Español"), Qt::CaseInsensitive) == 0) app.CargaTraducciones();
+    if (Idioma().compare(QStringLiteral("Español"), Qt::CaseInsensitive) == 0 || !IdiomaConTraducciones())
+        app.CargaTraducciones();
     DialogosQt dialogos;
     FijaDialogos(&dialogos);
 

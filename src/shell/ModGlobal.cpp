@@ -82,6 +82,8 @@ QString Texto(const QString& clave) {
     return Seccion().textos.value(clave.trimmed().toLower(), clave);
 }
 
+bool IdiomaConTraducciones() { return !Seccion().textos.isEmpty(); }
+
 bool TieneTraduccion(const QString& texto) {
     const SeccionIdioma& s = Seccion();
     return s.textos.contains(texto.trimmed().toLower()) || s.traducciones.contains(texto);

@@ -27,6 +27,8 @@ QString Texto(const QString& clave);
 // (an empty name goes back to it).
 QString FicheroIdioma();
 void FijaFicheroIdioma(const QString& fichero);
+// True when the language file has a section, with texts, for the current language.
+bool IdiomaConTraducciones();
 // True when the language section translates the text, or the text is one of its translations.
 bool TieneTraduccion(const QString& texto);
 
