@@ -35,7 +35,8 @@ std::optional<QString> ValorEscritoAMano(const QString& fichero, const QString& 
             continue;
         }
         const qsizetype igual = linea.indexOf(u'=');
-        if (!enSeccion || igual < 0 || linea.left(igual).trimmed().compare(clave, Qt::CaseInsensitive) != 0)
+        if (!enSeccion || igual < 0 ||
+            linea.left(igual).trimmed().compare(clave, Qt::CaseInsensitive) != 0)
             continue;
         const QString valor = linea.mid(igual + 1).trimmed();
         if (valor.contains(u'"') || valor.contains(u'\\')) return std::nullopt;

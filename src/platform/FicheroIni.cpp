@@ -26,7 +26,8 @@ struct Contenido {
 
 Codificacion CodificacionDe(const QByteArray& bytes) {
     if (bytes.startsWith(kMarcaUtf8)) return Codificacion::Utf8ConMarca;
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
     if (ascii) return Codificacion::Windows1252;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString texto = utf8(bytes);
@@ -35,18 +36,24 @@ Codificacion CodificacionDe(const QByteArray& bytes) {
 
 QString Decodifica(const QByteArray& bytes, Codificacion codificacion) {
     switch (codificacion) {
-        case Codificacion::Utf8ConMarca: return QString::fromUtf8(bytes.mid(kMarcaUtf8.size()));
-        case Codificacion::Utf8: return QString::fromUtf8(bytes);
-        case Codificacion::Windows1252: break;
+        case Codificacion::Utf8ConMarca:
+            return QString::fromUtf8(bytes.mid(kMarcaUtf8.size()));
+        case Codificacion::Utf8:
+            return QString::fromUtf8(bytes);
+        case Codificacion::Windows1252:
+            break;
     }
     return DesdeWindows1252(bytes.toStdString());
 }
 
 QByteArray Codifica(const QString& texto, Codificacion codificacion) {
     switch (codificacion) {
-        case Codificacion::Utf8ConMarca: return kMarcaUtf8 + texto.toUtf8();
-        case Codificacion::Utf8: return texto.toUtf8();
-        case Codificacion::Windows1252: break;
+        case Codificacion::Utf8ConMarca:
+            return kMarcaUtf8 + texto.toUtf8();
+        case Codificacion::Utf8:
+            return texto.toUtf8();
+        case Codificacion::Windows1252:
+            break;
     }
     const std::string bytes = AWindows1252(texto);
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
@@ -175,7 +182,8 @@ QHash<QString, QString> LeeSeccionIni(const QString& fichero, const QString& sec
         const qsizetype igual = linea.indexOf(u'=');
         if (igual < 0) continue;
         const QString clave = linea.left(igual).trimmed().toLower();
-        if (!claves.contains(clave)) claves.insert(clave, ValorDe(linea).left(qMax(tamanoBuffer - 1, 0)));
+        if (!claves.contains(clave))
+            claves.insert(clave, ValorDe(linea).left(qMax(tamanoBuffer - 1, 0)));
     }
     return claves;
 }

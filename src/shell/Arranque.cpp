@@ -47,7 +47,8 @@ int Main(int argc, char** argv) {
     // The language first: Qt's own dialogs speak Spanish unless the language file has the
     // chosen language (a language it lacks leaves every text in Spanish).
     LeeOpcionIdioma(app.arguments().mid(1));
-    if (Idioma().compare(QStringLiteral("Español"), Qt::CaseInsensitive) == 0 || !IdiomaConTraducciones())
+    if (Idioma().compare(QStringLiteral("Español"), Qt::CaseInsensitive) == 0 ||
+        !IdiomaConTraducciones())
         app.CargaTraducciones();
     DialogosQt dialogos;
     FijaDialogos(&dialogos);

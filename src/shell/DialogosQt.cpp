@@ -34,8 +34,8 @@ QMessageBox::StandardButtons BotonesQt(Botones botones) {
 Respuesta DialogosQt::MsgBox(const QString& texto, Botones botones, Icono icono,
                              const QString& titulo) {
     // The default title of a box without one is the program's name.
-    QMessageBox caja(IconoQt(icono), titulo.isEmpty() ? QStringLiteral("Quelda") : Texto(titulo), Texto(texto),
-                     BotonesQt(botones), QApplication::activeWindow());
+    QMessageBox caja(IconoQt(icono), titulo.isEmpty() ? QStringLiteral("Quelda") : Texto(titulo),
+                     Texto(texto), BotonesQt(botones), QApplication::activeWindow());
     switch (caja.exec()) {
         case QMessageBox::Cancel: return Respuesta::Cancelar;
         case QMessageBox::Yes: return Respuesta::Si;
@@ -49,8 +49,9 @@ Respuesta DialogosQt::MsgBox(const QString& texto, Botones botones, Icono icono,
 std::optional<QString> DialogosQt::InputBox(const QString& pregunta, const QString& titulo,
                                             const QString& defecto) {
     bool aceptado = false;
-    const QString texto = QInputDialog::getText(QApplication::activeWindow(), Texto(titulo), Texto(pregunta),
-                                                QLineEdit::Normal, defecto, &aceptado);
+    const QString texto =
+        QInputDialog::getText(QApplication::activeWindow(), Texto(titulo), Texto(pregunta),
+                              QLineEdit::Normal, defecto, &aceptado);
     if (!aceptado) return std::nullopt;
     return texto;
 }

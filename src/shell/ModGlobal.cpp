@@ -4,8 +4,8 @@
 #include <limits>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -45,7 +45,9 @@ QString& FicheroIdiomaFijado() {
 }
 }  // namespace
 
-void FijaFicheroIdioma(const QString& fichero) { FicheroIdiomaFijado() = fichero; }
+void FijaFicheroIdioma(const QString& fichero) {
+    FicheroIdiomaFijado() = fichero;
+}
 
 QString FicheroIdioma() {
     if (!FicheroIdiomaFijado().isEmpty()) return FicheroIdiomaFijado();
@@ -70,8 +72,12 @@ const SeccionIdioma& Seccion() {
     const QFileInfo info(fichero);
     if (seccion.fichero != fichero || seccion.idioma != Idioma() ||
         seccion.modificado != info.lastModified() || seccion.tam != info.size()) {
-        seccion = {fichero, Idioma(), info.lastModified(), info.size(),
-                   LeeSeccionIni(fichero, Idioma(), 1024), {}};
+        seccion = {fichero,
+                   Idioma(),
+                   info.lastModified(),
+                   info.size(),
+                   LeeSeccionIni(fichero, Idioma(), 1024),
+                   {}};
         for (const QString& t : std::as_const(seccion.textos)) seccion.traducciones.insert(t);
     }
     return seccion;
@@ -82,7 +88,9 @@ QString Texto(const QString& clave) {
     return Seccion().textos.value(clave.trimmed().toLower(), clave);
 }
 
-bool IdiomaConTraducciones() { return !Seccion().textos.isEmpty(); }
+bool IdiomaConTraducciones() {
+    return !Seccion().textos.isEmpty();
+}
 
 bool TieneTraduccion(const QString& texto) {
     const SeccionIdioma& s = Seccion();

@@ -49,10 +49,13 @@ const QRegularExpression& Cifras() {
     return cifras;
 }
 
-QString Patron(const QString& texto) { return QString(texto).replace(Cifras(), QStringLiteral("#")); }
+QString Patron(const QString& texto) {
+    return QString(texto).replace(Cifras(), QStringLiteral("#"));
+}
 
 QString TextoOPatron(const QString& texto) {
-    if (const QString exacto = Texto(texto); exacto != texto || !texto.contains(Cifras())) return exacto;
+    if (const QString exacto = Texto(texto); exacto != texto || !texto.contains(Cifras()))
+        return exacto;
     const QString patron = Patron(texto);
     QString traducido = Texto(patron);
     if (traducido == patron) return texto;
@@ -169,19 +172,24 @@ void TraductorVentanas::Traduce(QWidget* w) {
     if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()))
         pon(w->windowTitle(), [w](const QString& t) { w->setWindowTitle(t); });
     pon(w->accessibleName(), [w](const QString& t) { w->setAccessibleName(t); });
-    if (auto* l = qobject_cast<QLabel*>(w)) pon(l->text(), [l](const QString& t) { l->setText(t); });
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) pon(b->text(), [b](const QString& t) { b->setText(t); });
-    if (auto* g = qobject_cast<QGroupBox*>(w)) pon(g->title(), [g](const QString& t) { g->setTitle(t); });
+    if (auto* l = qobject_cast<QLabel*>(w))
+        pon(l->text(), [l](const QString& t) { l->setText(t); });
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        pon(b->text(), [b](const QString& t) { b->setText(t); });
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        pon(g->title(), [g](const QString& t) { g->setTitle(t); });
     if (auto* e = qobject_cast<QLineEdit*>(w))
         pon(e->placeholderText(), [e](const QString& t) { e->setPlaceholderText(t); });
     if (auto* t = qobject_cast<QTabBar*>(w))
-        for (int i = 0; i < t->count(); ++i) pon(t->tabText(i), [t, i](const QString& x) { t->setTabText(i, x); });
+        for (int i = 0; i < t->count(); ++i)
+            pon(t->tabText(i), [t, i](const QString& x) { t->setTabText(i, x); });
     if (auto* c = qobject_cast<QComboBox*>(w))
         for (int i = 0; i < c->count(); ++i)
             pon(c->itemText(i), [c, i](const QString& x) { c->setItemText(i, x); });
     if (auto* r = qobject_cast<Rejilla*>(w))
         CadaCeldaFija(r, [r, &pon](int fila, int col) {
-            pon(r->TextMatrix(fila, col), [=](const QString& x) { r->setTextMatrix(fila, col, x); });
+            pon(r->TextMatrix(fila, col),
+                [=](const QString& x) { r->setTextMatrix(fila, col, x); });
         });
 }
 
@@ -190,22 +198,27 @@ bool TraductorVentanas::eventFilter(QObject* objeto, QEvent* evento) {
     if (!w) return false;
     switch (evento->type()) {
         case QEvent::Show:
-        case QEvent::WindowTitleChange: Traduce(w); break;
+        case QEvent::WindowTitleChange:
+            Traduce(w);
+            break;
         case QEvent::Paint:
             // Texts that a window changes while it is up: labels, buttons, tabs, headers.
-            if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
-                qobject_cast<QTabBar*>(w))
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                qobject_cast<QGroupBox*>(w) || qobject_cast<QTabBar*>(w))
                 Traduce(w);
             else if (Rejilla* r = RejillaDe(w); r && r != w)
                 Traduce(r);
             break;
         case QEvent::ToolTip:
-            if (const QString consejo = w->toolTip(); !consejo.isEmpty() && Traducido(consejo) != consejo) {
-                QToolTip::showText(static_cast<QHelpEvent*>(evento)->globalPos(), Traducido(consejo), w);
+            if (const QString consejo = w->toolTip();
+                !consejo.isEmpty() && Traducido(consejo) != consejo) {
+                QToolTip::showText(static_cast<QHelpEvent*>(evento)->globalPos(),
+                                   Traducido(consejo), w);
                 return true;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return false;
 }
@@ -243,8 +256,8 @@ public:
         }
         // Ready to be pasted into the language file, each group under the window that shows it
         // (lines without "=" are ignored there).
-        std::printf("%d textos sin traducción en [%s] de %s:\n", int(lista_.size()), qPrintable(Idioma()),
-                    qPrintable(FicheroIdioma()));
+        std::printf("%d textos sin traducción en [%s] de %s:\n", int(lista_.size()),
+                    qPrintable(Idioma()), qPrintable(FicheroIdioma()));
         QString anterior;
         for (const auto& [donde, texto] : lista_) {
             if (donde != anterior) std::printf("; %s\n", qPrintable(donde));
@@ -259,7 +272,9 @@ private:
     QList<QPair<QString, QString>> lista_;
 };
 
-void Espera() { EsperaConEventos(30); }
+void Espera() {
+    EsperaConEventos(30);
+}
 
 // Every page of a window: each tab of each tab bar, and inside each, the tabs of the bars that
 // it shows (tabbed pages inside a tab strip's frame).
@@ -287,7 +302,8 @@ void RecorrePaginas(QWidget* ventana, const QString& nombre, Faltas& faltas) {
 // Windows of their own that a lesson opened (kept above the frame).
 void RevisaVentanasSueltas(FormPrincipal& principal, const QString& nombre, Faltas& faltas) {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != &principal && w->isVisible()) faltas.Revisa(nombre + u'/' + w->objectName(), TextosVisibles(w));
+        if (w != &principal && w->isVisible())
+            faltas.Revisa(nombre + u'/' + w->objectName(), TextosVisibles(w));
 }
 
 }  // namespace
@@ -302,7 +318,8 @@ int RevisaTextos(FormPrincipal& principal) {
     principal.show();
     Espera();
     faltas.Revisa(QStringLiteral("FormPrincipal"), TextosVisibles(&principal));
-    for (const FilaMenu& fila : FilasMenu()) faltas.Revisa(QStringLiteral("FlexMenu"), {Texto(fila.titulo)});
+    for (const FilaMenu& fila : FilasMenu())
+        faltas.Revisa(QStringLiteral("FlexMenu"), {Texto(fila.titulo)});
 
     const auto abre = [&](const QString& nombre, auto accion) {
         accion();

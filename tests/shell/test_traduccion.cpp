@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "shell/ModGlobal.h"
-#include "shell/TraduccionesQt.h"
 #include "shell/Traduccion.h"
+#include "shell/TraduccionesQt.h"
 #include "widgets/Rejilla.h"
 
 namespace {
@@ -26,14 +26,17 @@ protected:
         FijaFicheroIdioma(fichero_);
         QFile f(fichero_);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[English]\r\n"
-                               "Calcular=Calculate\r\n"
-                               "Detener cálculo=Stop the calculation\r\n"
-                               "Si h(n) es par, h(n+1)=If h(n) is even, h(n+1)\r\n"
-                               "Busca dos primos cuyo producto tenga # dígitos.=Find two primes whose product has # digits.\r\n"
-                               "Paso=Step\r\nCociente=Quotient\r\nIntroducción=Introduction\r\nValores=Values\r\n"
-                               "Primera línea=First line\r\nSegunda línea=Second line\r\n")
-                    .toUtf8());
+        f.write(
+            QStringLiteral(
+                "[English]\r\n"
+                "Calcular=Calculate\r\n"
+                "Detener cálculo=Stop the calculation\r\n"
+                "Si h(n) es par, h(n+1)=If h(n) is even, h(n+1)\r\n"
+                "Busca dos primos cuyo producto tenga # dígitos.=Find two primes whose product has "
+                "# digits.\r\n"
+                "Paso=Step\r\nCociente=Quotient\r\nIntroducción=Introduction\r\nValores=Values\r\n"
+                "Primera línea=First line\r\nSegunda línea=Second line\r\n")
+                .toUtf8());
         f.close();
         LeeOpcionIdioma({QStringLiteral("-i:English")});
     }
@@ -54,7 +57,8 @@ TEST_F(Traduccion, LosTextosDeUnaVentanaSeMuestranTraducidos) {
     auto* boton = new QPushButton(QStringLiteral("Calcular"), &ventana);
     boton->setToolTip(QStringLiteral("Detener cálculo"));
     auto* regla = new QLabel(QStringLiteral("Si h(n) es par, h(n+1)=h(n)/2"), &ventana);
-    auto* cifras = new QLabel(QStringLiteral("Busca dos primos cuyo producto tenga 152 dígitos."), &ventana);
+    auto* cifras =
+        new QLabel(QStringLiteral("Busca dos primos cuyo producto tenga 152 dígitos."), &ventana);
     auto* lineas = new QLabel(QStringLiteral("Primera línea\nSegunda línea"), &ventana);
     auto* fichas = new QTabBar(&ventana);
     fichas->addTab(QStringLiteral("Introducción"));
@@ -66,8 +70,9 @@ TEST_F(Traduccion, LosTextosDeUnaVentanaSeMuestranTraducidos) {
     rejilla->setTextMatrix(0, 0, QStringLiteral("Paso"));
     rejilla->setTextMatrix(0, 1, QStringLiteral("Cociente"));
     rejilla->setTextMatrix(1, 1, QStringLiteral("Calcular"));  // a data cell is data
-    for (QWidget* w : {static_cast<QWidget*>(boton), static_cast<QWidget*>(regla), static_cast<QWidget*>(cifras),
-                       static_cast<QWidget*>(lineas), static_cast<QWidget*>(fichas), static_cast<QWidget*>(rejilla)})
+    for (QWidget* w : {static_cast<QWidget*>(boton), static_cast<QWidget*>(regla),
+                       static_cast<QWidget*>(cifras), static_cast<QWidget*>(lineas),
+                       static_cast<QWidget*>(fichas), static_cast<QWidget*>(rejilla)})
         capa->addWidget(w), TraductorVentanas::Traduce(w);
 
     EXPECT_EQ(boton->text(), QStringLiteral("Calculate"));
@@ -88,7 +93,8 @@ TEST_F(Traduccion, LosTextosDeUnaVentanaSeMuestranTraducidos) {
     const QStringList vistos = TextosVisibles(&ventana);
     EXPECT_TRUE(vistos.contains(QStringLiteral("Detener cálculo")));
     EXPECT_TRUE(vistos.contains(QStringLiteral("Step")));
-    EXPECT_FALSE(vistos.contains(QStringLiteral("Calcular")));  // grid data is not a text to translate
+    EXPECT_FALSE(
+        vistos.contains(QStringLiteral("Calcular")));  // grid data is not a text to translate
 }
 
 // The list the coverage check prints: exactly the keys to add, lone letters and symbols aside.
@@ -118,8 +124,10 @@ TEST_F(Traduccion, PiezasQueFaltanEnElFichero) {
 TEST(TraduccionesQt, LasClasesDeEntradaDelSelectorDeCarpetas) {
     TraduccionesQt traducciones;
     QCoreApplication::installTranslator(&traducciones);
-    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("Carpeta"));
-    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Drive"), QStringLiteral("Unidad"));
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"),
+              QStringLiteral("Carpeta"));
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Drive"),
+              QStringLiteral("Unidad"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Back"), QStringLiteral("Back"));
     QCoreApplication::removeTranslator(&traducciones);
 }
