@@ -8,6 +8,7 @@
 
 #include "core/Dialogos.h"
 #include "core/ErrorDesbordamiento.h"
+#include "shell/TraduccionesQt.h"
 
 AplicacionQuelda::AplicacionQuelda(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Quelda"));
@@ -31,6 +32,8 @@ bool AplicacionQuelda::notify(QObject* receptor, QEvent* evento) {
 
 void AplicacionQuelda::CargaTraducciones() {
     const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // Installed first, so it is asked last: Qt's own translation wins where it has the text.
+    installTranslator(new TraduccionesQt(this));
     for (const char* nombre : {"qtbase_es", "qt_es"}) {
         auto* traductor = new QTranslator(this);
         if (traductor->load(QString::fromLatin1(nombre), carpeta))

@@ -17,6 +17,7 @@
 #include "shell/ModGlobal.h"
 #include "shell/Recorrido.h"
 #include "shell/TrabajoEnFondo.h"
+#include "shell/Traduccion.h"
 #include "shell/clsSesion.h"
 #include "shell/formAcercaDe.h"
 
@@ -41,8 +42,16 @@ int Main(int argc, char** argv) {
     // "--recorrido" tours every window in a temporary working folder with temporary
     // settings, so it sets them up before anything reads a setting.
     const bool recorrido = app.arguments().contains(QStringLiteral("--recorrido"));
-    const auto gira = recorrido ? std::make_unique<Recorrido>() : nullptr;
-    app.CargaTraducciones();
+    // "--textos -i:LANGUAGE" lists the texts of every window that the language file leaves
+    // untranslated; it works in the tour's temporary folder and settings.
+    const bool textos = app.arguments().contains(QStringLiteral("--textos"));
+    const auto gira = recorrido || textos ? std::make_unique<Recorrido>() : nullptr;
+    // The language first: Qt's own dialogs speak Spanish unless the language file has the
+    // chosen language (a language it lacks leaves every text in Spanish).
+    LeeOpcionIdioma(app.arguments().mid(1));
+    if (Idioma().compare(QStringLiteral("Español"), Qt::CaseInsensitive) == 0 ||
+        !IdiomaConTraducciones())
+        app.CargaTraducciones();
     DialogosQt dialogos;
     FijaDialogos(&dialogos);
 
@@ -50,26 +59,27 @@ int Main(int argc, char** argv) {
     // may run beside a session of the program.
     const qsizetype capturas = app.arguments().indexOf(QStringLiteral("--capturas"));
     InstanciaUnica instancia;
-    if (capturas < 0 && !recorrido && instancia.OtraEnEjecucion()) {
+    if (capturas < 0 && !gira && instancia.OtraEnEjecucion()) {
         MsgBox(QStringLiteral("Ya hay abierta una sesión del sistema Quelda"), Icono::Informacion,
                QStringLiteral("En ejecución"));
         return 0;
     }
     if (gira && !gira->Preparado()) return 1;
-    if ((capturas > 0 || recorrido) && !TieneEscudo()) {
+    if ((capturas > 0 || gira) && !TieneEscudo()) {
         std::fprintf(stderr, "Falta ClipArt/escudo.avi en la carpeta de trabajo\n");
         return 1;
     }
     if (!CompruebaCarpetaDeTrabajo()) return 0;
-    LeeOpcionIdioma(app.arguments().mid(1));
     QDir::setCurrent(Sesion().carpeta());
     CargaImagenesCompartidas();
 
+    TraductorVentanas::Instala();
     FormPrincipal principal;
     principal.MuestraAcercaDe();
     DoEvents();
     Sesion().ArrancaBigNum();
-    const int codigo = gira           ? gira->Ejecuta(principal)
+    const int codigo = textos         ? RevisaTextos(principal)
+                       : gira         ? gira->Ejecuta(principal)
                        : capturas > 0 ? HazCapturas(principal, app.arguments().value(capturas + 1))
                                       : app.exec();
     FijaDialogos(nullptr);

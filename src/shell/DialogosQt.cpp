@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "shell/ModGlobal.h"
+
 namespace {
 
 QMessageBox::Icon IconoQt(Icono icono) {
@@ -32,8 +34,8 @@ QMessageBox::StandardButtons BotonesQt(Botones botones) {
 Respuesta DialogosQt::MsgBox(const QString& texto, Botones botones, Icono icono,
                              const QString& titulo) {
     // The default title of a box without one is the program's name.
-    QMessageBox caja(IconoQt(icono), titulo.isEmpty() ? QStringLiteral("Quelda") : titulo, texto,
-                     BotonesQt(botones), QApplication::activeWindow());
+    QMessageBox caja(IconoQt(icono), titulo.isEmpty() ? QStringLiteral("Quelda") : Texto(titulo),
+                     Texto(texto), BotonesQt(botones), QApplication::activeWindow());
     abiertos_.append(&caja);
     const int respuesta = caja.exec();
     abiertos_.removeAll(&caja);
@@ -50,8 +52,8 @@ Respuesta DialogosQt::MsgBox(const QString& texto, Botones botones, Icono icono,
 std::optional<QString> DialogosQt::InputBox(const QString& pregunta, const QString& titulo,
                                             const QString& defecto) {
     QInputDialog caja(QApplication::activeWindow());
-    caja.setWindowTitle(titulo);
-    caja.setLabelText(pregunta);
+    caja.setWindowTitle(Texto(titulo));
+    caja.setLabelText(Texto(pregunta));
     caja.setTextValue(defecto);
     abiertos_.append(&caja);
     const bool aceptado = caja.exec() == QDialog::Accepted;

@@ -13,7 +13,9 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -41,14 +43,16 @@ std::map<QString, FormPrincipal::Fabrica>& Fabricas() {
     return fabricas;
 }
 
-const QString kCalculadoras = QStringLiteral(
-    "gnome-calculator;kcalc;mate-calc;galculator;qalculate-gtk;xcalc");
+const QString kCalculadoras =
+    QStringLiteral("gnome-calculator;kcalc;mate-calc;galculator;qalculate-gtk;xcalc");
 constexpr int kAnchoPanelInicial = 3450;  // twips
 constexpr int kAnchoSeparador = 75;       // twips
 constexpr int kMargen = 50;               // twips
 constexpr int kBordePanel = 60;           // twips: the narrowest panel, and the room kept right
 
-int Px(int twips) { return TwipsAPixeles(twips); }
+int Px(int twips) {
+    return TwipsAPixeles(twips);
+}
 
 }  // namespace
 
@@ -59,7 +63,7 @@ FormPrincipal::FormPrincipal(int intervaloTemporizadores, QWidget* parent) : QMa
     Construye();
     setWindowIcon(IconoPorNombre(QStringLiteral("QUELDA")));
     setWindowTitle(Texto(QStringLiteral("Matemática Discreta")));
-    resize(1100, 760);
+    TamanoInicial();
 
     timerEscudo_.setInterval(intervaloTemporizadores);
     connect(&timerEscudo_, &QTimer::timeout, this, &FormPrincipal::TicEscudo);
@@ -73,6 +77,23 @@ FormPrincipal::FormPrincipal(int intervaloTemporizadores, QWidget* parent) : QMa
 FormPrincipal::~FormPrincipal() {
     // The frame's end is the library's end.
     EndBigNum();
+}
+
+// 1100 × 760 where the screen has room for it; on a small or scaled screen the frame, with its
+// title bar and borders, starts inside the screen's available area, so the shield at the foot
+// of the panel is in sight.
+void FormPrincipal::TamanoInicial() {
+    QSize tamano(1100, 760);
+    if (const QScreen* pantalla = screen()) {
+        const QRect disponible = pantalla->availableGeometry();
+        constexpr int kBordes = 16, kTitulo = 40;  // a window manager's usual decorations
+        tamano = tamano.boundedTo(disponible.size() - QSize(kBordes, kBordes + kTitulo));
+        resize(tamano);
+        move(disponible.left() + (disponible.width() - tamano.width() - kBordes) / 2,
+             disponible.top() + (disponible.height() - tamano.height() - kBordes - kTitulo) / 2);
+        return;
+    }
+    resize(tamano);
 }
 
 void FormPrincipal::RegistraLeccion(const QString& nombre, Fabrica fabrica) {
@@ -120,7 +141,8 @@ void FormPrincipal::ConstruyeBarra() {
     toolbar_->setIconSize(QSize(24, 24));
     addToolBar(toolbar_);
 
-    auto* calculadora = toolbar_->addAction(IconoPorNombre(QStringLiteral("CALCULADORA")), QString());
+    auto* calculadora =
+        toolbar_->addAction(IconoPorNombre(QStringLiteral("CALCULADORA")), QString());
     calculadora->setObjectName(QStringLiteral("Calculadora"));
     calculadora->setToolTip(Texto(QStringLiteral("Calculadora")));
     connect(calculadora, &QAction::triggered, this, &FormPrincipal::AbreCalculadora);
@@ -167,7 +189,11 @@ void FormPrincipal::ConstruyeMenu() {
     flexMenu_->setBackColor(QColor(0xfb, 0xfc, 0xfe));
     flexMenu_->setBackColorSel(QColor(0xfb, 0xfc, 0xfe));
     flexMenu_->setForeColorSel(QColor(0x1b, 0x1b, 0x1b));
-    flexMenu_->viewport()->setCursor(CursorPorNombre(QStringLiteral("MANO"), Qt::PointingHandCursor));
+    flexMenu_->viewport()->setCursor(
+        CursorPorNombre(QStringLiteral("MANO"), Qt::PointingHandCursor));
+    // The viewport takes its size only when the frame is first laid out on the screen: the
+    // column follows it from then on, so the titles are whole from the first paint.
+    flexMenu_->viewport()->installEventFilter(this);
     flexMenu_->setRedraw(false);
     for (int fila = 0; fila < int(FilasMenu().size()); ++fila) {
         const FilaMenu& f = FilasMenu()[size_t(fila)];
@@ -180,8 +206,28 @@ void FormPrincipal::ConstruyeMenu() {
     }
     flexMenu_->Select(0, 0);
     flexMenu_->setRedraw(true);
+    anchoPanel_ = std::max(anchoPanel_, AnchoPanelParaElMenu());
     connect(flexMenu_, &Rejilla::MouseCellChange, this, [this](int fila, int) { MenuSobre(fila); });
-    connect(flexMenu_, &Rejilla::Click, this, [this](int, int) { AbreLeccion(flexMenu_->MouseRow()); });
+    connect(flexMenu_, &Rejilla::Click, this,
+            [this](int, int) { AbreLeccion(flexMenu_->MouseRow()); });
+}
+
+// The panel that shows every title whole, in bold (the highlighted row) with its icon, in the
+// font this desktop gives the grid: the language file or a large font may need more room than
+// the usual width.
+int FormPrincipal::AnchoPanelParaElMenu() const {
+    QFont negrita = flexMenu_->font();
+    negrita.setBold(true);
+    const QFontMetrics medidas(negrita);
+    int texto = 0;
+    for (int fila = 0; fila < flexMenu_->Rows(); ++fila)
+        texto = std::max(texto, medidas.horizontalAdvance(flexMenu_->TextMatrix(fila, 0)));
+    constexpr int kIcono = 32, kMargenCelda = 3;
+    const int celda = kIcono + texto + 4 * kMargenCelda + 2;
+    const int barra =
+        flexMenu_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, flexMenu_);
+    return celda + barra + 2 * Px(kMargen) +
+           2 * (flexMenu_->frameWidth() + panelOpciones_->frameWidth());
 }
 
 void FormPrincipal::MenuSobre(int fila) {
@@ -205,7 +251,9 @@ void FormPrincipal::AbreLeccion(int fila) {
     AbreVentana(FilasMenu()[size_t(fila)].ventana);
 }
 
-void FormPrincipal::AbreHojaDeCalculo() { AbreVentana(QStringLiteral("FormCalc")); }
+void FormPrincipal::AbreHojaDeCalculo() {
+    AbreVentana(QStringLiteral("FormCalc"));
+}
 
 void FormPrincipal::AbreVentana(const QString& nombre) {
     if (VentanaLeccion* abierta = Leccion(nombre)) {
@@ -218,22 +266,39 @@ void FormPrincipal::AbreVentana(const QString& nombre) {
         return;
     }
     const auto fabrica = Fabricas().find(nombre);
-    VentanaLeccion* ventana = fabrica != Fabricas().end() ? fabrica->second(nullptr)
-                                                          : CreaLeccionProvisional(nombre);
+    VentanaLeccion* ventana =
+        fabrica != Fabricas().end() ? fabrica->second(nullptr) : CreaLeccionProvisional(nombre);
     if (!ventana) return;
     // The window deletes its child window itself, once no handler of it is on the stack.
     QMdiSubWindow* sub = mdi_->addSubWindow(ventana);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWindowIcon(ventana->windowIcon());
-    const QSize area = mdi_->viewport()->size();
-    sub->resize(std::max(480, area.width() * 9 / 10), std::max(360, area.height() * 9 / 10));
+    sub->setGeometry(LugarDeVentanaNueva(int(mdi_->subWindowList().size()) - 1));
     sub->show();
     mdi_->setActiveSubWindow(sub);
 }
 
+// Nine tenths of the area, each further window a step down and right of the one before, and
+// always wholly inside the area (its close box in sight): the cascade starts again at the top
+// left when the next step would leave it.
+QRect FormPrincipal::LugarDeVentanaNueva(int abiertas) const {
+    // A hidden frame has no area yet: its windows take the smallest useful size.
+    if (!mdi_->isVisible()) return QRect(0, 0, 480, 360);
+    const QSize area = mdi_->viewport()->size();
+    const QSize tamano(std::max(std::min(480, area.width()), area.width() * 9 / 10),
+                       std::max(std::min(360, area.height()), area.height() * 9 / 10));
+    const int paso = std::max(1, Px(360));
+    const int holgura = std::min(area.width() - tamano.width(), area.height() - tamano.height());
+    const int pasos = std::max(1, holgura / paso + 1);
+    const int desplazamiento = (std::max(0, abiertas) % pasos) * paso;
+    return QRect(QPoint(desplazamiento, desplazamiento), tamano);
+}
+
 void FormPrincipal::AbreCalculadora() {
-    const QString lista = LeeAjuste(QStringLiteral("Programa"), QStringLiteral("Calculadora"), kCalculadoras);
-    for (const QString& nombre : lista.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
+    const QString lista =
+        LeeAjuste(QStringLiteral("Programa"), QStringLiteral("Calculadora"), kCalculadoras);
+    for (const QString& nombre :
+         lista.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts)) {
         const QString programa = QStandardPaths::findExecutable(nombre.trimmed());
         if (!programa.isEmpty()) {
             IniciaPrograma(programa);
@@ -280,8 +345,14 @@ bool FormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
     } else if (objeto == labelAutor_ && evento->type() == QEvent::MouseButtonRelease) {
         MuestraAcercaDe();
         return true;
-    } else if ((objeto == central_ || objeto == panelOpciones_) && evento->type() == QEvent::Resize) {
-        if (objeto == central_) Disponer(); else DisponerPanel();
+    } else if (flexMenu_ && objeto == flexMenu_->viewport() && evento->type() == QEvent::Resize) {
+        flexMenu_->setColWidth(0, PixelesATwips(flexMenu_->viewport()->width()));
+    } else if ((objeto == central_ || objeto == panelOpciones_) &&
+               evento->type() == QEvent::Resize) {
+        if (objeto == central_)
+            Disponer();
+        else
+            DisponerPanel();
     }
     return QMainWindow::eventFilter(objeto, evento);
 }
@@ -293,8 +364,9 @@ void FormPrincipal::EventoEscudo(QEvent* evento) {
             break;
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
-                ccrpAnimation_->setCursor(CursorPorNombre(
-                    ccrpAnimation_->EnReproduccion() ? QStringLiteral("STOP") : QStringLiteral("GO")));
+                ccrpAnimation_->setCursor(CursorPorNombre(ccrpAnimation_->EnReproduccion()
+                                                              ? QStringLiteral("STOP")
+                                                              : QStringLiteral("GO")));
             break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton) {
@@ -302,16 +374,18 @@ void FormPrincipal::EventoEscudo(QEvent* evento) {
                     ccrpAnimation_->Stop();
                 else
                     ccrpAnimation_->Play();
-                ccrpAnimation_->setCursor(CursorPorNombre(QStringLiteral("MANO"), Qt::PointingHandCursor));
+                ccrpAnimation_->setCursor(
+                    CursorPorNombre(QStringLiteral("MANO"), Qt::PointingHandCursor));
             } else if (const QString url = Sesion().DptoURL(); !url.isEmpty()) {
                 AbreConShell(url);
             }
             break;
         case QEvent::Resize:
-            ccrpAnimation_->move(ccrpAnimation_->x(),
-                                 panelOpciones_->contentsRect().bottom() + 1 - ccrpAnimation_->height());
+            ccrpAnimation_->move(ccrpAnimation_->x(), panelOpciones_->contentsRect().bottom() + 1 -
+                                                          ccrpAnimation_->height());
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -346,7 +420,8 @@ void FormPrincipal::EventoSeparador(QEvent* evento) {
         case QEvent::MouseButtonRelease:
             if (origenArrastre_ != kSinArrastre) TerminaArrastre(int(raton->position().x()));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -356,16 +431,19 @@ void FormPrincipal::TerminaArrastre(int x) {
     splitter_->setPalette(QPalette());
     const int ancho = central_->width();
     const int borde = Px(kBordePanel);
+    // Exactly at the narrow bound is the narrow bound, not the far one.
     if (izquierda > borde && izquierda < ancho - borde)
         anchoPanel_ = izquierda - panelOpciones_->x();
-    else if (izquierda < borde)
+    else if (izquierda <= borde)
         anchoPanel_ = borde;
     else
         anchoPanel_ = ancho - borde;
     Disponer();
 }
 
-int FormPrincipal::AnchoPanelTwips() const { return PixelesATwips(panelOpciones_->width()); }
+int FormPrincipal::AnchoPanelTwips() const {
+    return PixelesATwips(panelOpciones_->width());
+}
 
 void FormPrincipal::resizeEvent(QResizeEvent* evento) {
     QMainWindow::resizeEvent(evento);
@@ -385,9 +463,11 @@ void FormPrincipal::Disponer() {
 
 void FormPrincipal::DisponerPanel() {
     const QRect dentro = panelOpciones_->contentsRect();
-    const QSize escudo = ccrpAnimation_->sizeHint().isValid() ? ccrpAnimation_->sizeHint() : QSize(0, 0);
+    const QSize escudo =
+        ccrpAnimation_->sizeHint().isValid() ? ccrpAnimation_->sizeHint() : QSize(0, 0);
     ccrpAnimation_->setGeometry(dentro.left() + (dentro.width() - escudo.width()) / 2,
-                                dentro.bottom() + 1 - escudo.height(), escudo.width(), escudo.height());
+                                dentro.bottom() + 1 - escudo.height(), escudo.width(),
+                                escudo.height());
     const int m = Px(kMargen);
     const int anchoMenu = std::max(0, dentro.width() - 2 * m);
     flexMenu_->setGeometry(dentro.left() + m, dentro.top() + m, anchoMenu,

@@ -63,6 +63,9 @@ protected:
 
 private:
     void Construye();
+    void TamanoInicial();
+    int AnchoPanelParaElMenu() const;
+    QRect LugarDeVentanaNueva(int abiertas) const;
     void ConstruyeBarra();
     void ConstruyeMenu();
     void MenuSobre(int fila);

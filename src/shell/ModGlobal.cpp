@@ -4,8 +4,10 @@
 #include <limits>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include "core/DoEvents.h"
 #include "core/ErrorDesbordamiento.h"
@@ -36,9 +38,63 @@ QString CarpetaInstalacion() {
     return ejecutable;
 }
 
+namespace {
+QString& FicheroIdiomaFijado() {
+    static QString fichero;
+    return fichero;
+}
+}  // namespace
+
+void FijaFicheroIdioma(const QString& fichero) {
+    FicheroIdiomaFijado() = fichero;
+}
+
+QString FicheroIdioma() {
+    if (!FicheroIdiomaFijado().isEmpty()) return FicheroIdiomaFijado();
+    return UneRuta(CarpetaInstalacion(), QStringLiteral("Quelda.txt"));
+}
+
+namespace {
+// The language section, read once and again only when the file or the language changes:
+// every text of every window passes through Texto.
+struct SeccionIdioma {
+    QString fichero;
+    QString idioma;
+    QDateTime modificado;
+    qint64 tam = -1;
+    QHash<QString, QString> textos;  // Spanish text (lower case, trimmed) → translation
+    QSet<QString> traducciones;
+};
+
+const SeccionIdioma& Seccion() {
+    static SeccionIdioma seccion;
+    const QString fichero = ResuelveRuta(FicheroIdioma());
+    const QFileInfo info(fichero);
+    if (seccion.fichero != fichero || seccion.idioma != Idioma() ||
+        seccion.modificado != info.lastModified() || seccion.tam != info.size()) {
+        seccion = {fichero,
+                   Idioma(),
+                   info.lastModified(),
+                   info.size(),
+                   LeeSeccionIni(fichero, Idioma(), 1024),
+                   {}};
+        for (const QString& t : std::as_const(seccion.textos)) seccion.traducciones.insert(t);
+    }
+    return seccion;
+}
+}  // namespace
+
 QString Texto(const QString& clave) {
-    const QString fichero = UneRuta(CarpetaInstalacion(), QStringLiteral("Quelda.txt"));
-    return LeeIni(fichero, Idioma(), clave, clave, 1024);
+    return Seccion().textos.value(clave.trimmed().toLower(), clave);
+}
+
+bool IdiomaConTraducciones() {
+    return !Seccion().textos.isEmpty();
+}
+
+bool TieneTraduccion(const QString& texto) {
+    const SeccionIdioma& s = Seccion();
+    return s.textos.contains(texto.trimmed().toLower()) || s.traducciones.contains(texto);
 }
 
 double ValorNumerico(const QString& valor) { return ValorDeTexto(valor).value_or(0.0); }

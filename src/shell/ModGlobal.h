@@ -23,6 +23,14 @@ QString CarpetaInstalacion();
 // A Spanish text in the current language: its translation from "Quelda.txt", or the key
 // itself when the file, the section or the key is missing.
 QString Texto(const QString& clave);
+// The language file: "Quelda.txt" in the installation folder, unless a test chose another
+// (an empty name goes back to it).
+QString FicheroIdioma();
+void FijaFicheroIdioma(const QString& fichero);
+// True when the language file has a section, with texts, for the current language.
+bool IdiomaConTraducciones();
+// True when the language section translates the text, or the text is one of its translations.
+bool TieneTraduccion(const QString& texto);
 
 // The value of a text that reads as a number (the locale's separators), else 0.
 double ValorNumerico(const QString& valor);

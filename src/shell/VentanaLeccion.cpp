@@ -160,7 +160,9 @@ void VentanaLeccion::MuestraFicha(int i) {
 }
 
 bool VentanaLeccion::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyRelease &&
+    // Lessons also filter their own controls and pass the rest on to here: F1 is help only in
+    // the windows that have it.
+    if (descripcion_.ayudaF1 && evento->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
         auto* w = qobject_cast<QWidget*>(objeto);
         if (w && (w == this || isAncestorOf(w)) && w->window() == window()) {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -147,6 +148,22 @@ bool formAcercaDe::eventFilter(QObject* objeto, QEvent* evento) {
         return true;
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+// Not a dialog for Qt, so the keys of one are given here: Enter presses the default button
+// ("Aceptar", or the button with the focus), Escape closes as "Aceptar" does.
+void formAcercaDe::keyPressEvent(QKeyEvent* evento) {
+    switch (evento->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto* conFoco = qobject_cast<QPushButton*>(focusWidget()); conFoco && conFoco != cmdOK_)
+                conFoco->click();
+            else
+                cmdOK_->click();
+            return;
+        case Qt::Key_Escape: cmdOK_->click(); return;
+        default: QWidget::keyPressEvent(evento);
+    }
 }
 
 bool formAcercaDe::event(QEvent* evento) {

@@ -30,6 +30,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
     bool event(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void Construye();

@@ -93,8 +93,15 @@ void Animacion::paintEvent(QPaintEvent*) {
     if (fotogramas_.isEmpty()) return;
     const QImage& fotograma = fotogramas_[actual_];
     QPainter p(this);
-    p.drawImage(QPoint((width() - fotograma.width()) / 2, (height() - fotograma.height()) / 2),
-                fotograma);
+    // A place smaller than the clip shows it whole, scaled down with its proportions; never
+    // scaled up, so a clip in a roomy place keeps its crisp pixels.
+    QSize tam = fotograma.size();
+    if (tam.width() > width() || tam.height() > height()) {
+        tam.scale(size(), Qt::KeepAspectRatio);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    const QRect destino(QPoint((width() - tam.width()) / 2, (height() - tam.height()) / 2), tam);
+    p.drawImage(destino, fotograma);
 }
 
 void Animacion::Avanza() {

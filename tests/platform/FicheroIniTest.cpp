@@ -59,6 +59,39 @@ TEST_F(FicheroIni, LecturaConLasReglasClasicas) {
     }
 }
 
+// The same language file as the program writes it (Windows-1252) and as an editor of today
+// saves it (UTF-8, with or without the byte-order mark, which must not hide the first
+// section); a rewrite keeps the file's encoding.
+TEST_F(FicheroIni, Windows1252YUtf8ConYSinMarca) {
+    const QByteArray utf8 = QStringLiteral(
+                                "[English]\r\nMatemática Discreta=Discrete Mathematics\r\n"
+                                "Año=Year €\r\n")
+                                .toUtf8();
+    const QByteArray ansi =
+        "[English]\r\nMatem\xE1tica Discreta=Discrete Mathematics\r\nA\xF1o=Year \x80\r\n";
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+    };
+    for (const Caso& c : {Caso{"Windows-1252", ansi}, Caso{"UTF-8", utf8},
+                          Caso{"UTF-8 con marca", "\xEF\xBB\xBF" + utf8}}) {
+        Escribe(c.bytes);
+        EXPECT_EQ(LeeIni(Ruta(), "english", "Matemática Discreta", "-"), "Discrete Mathematics")
+            << c.nombre;
+        EXPECT_EQ(LeeIni(Ruta(), "English", "año", "-"), "Year €") << c.nombre;
+        ASSERT_TRUE(EscribeIni(Ruta(), "English", "Señal", "Signal ñ"));
+        const QByteArray escrito = Contenido();
+        EXPECT_EQ(escrito.startsWith("\xEF\xBB\xBF"), c.bytes.startsWith("\xEF\xBB\xBF"))
+            << c.nombre;
+        const QByteArray linea = c.bytes == ansi ? QByteArray(
+                                                       "Se\xF1"
+                                                       "al=Signal \xF1")
+                                                 : QStringLiteral("Señal=Signal ñ").toUtf8();
+        EXPECT_TRUE(escrito.contains(linea)) << c.nombre;
+        EXPECT_EQ(LeeIni(Ruta(), "English", "Año", "-"), "Year €") << c.nombre;
+    }
+}
+
 TEST_F(FicheroIni, FicheroAusenteDaElDefecto) {
     EXPECT_EQ(LeeIni(Ruta("no.ini"), "General", "Nombre", "por defecto"), "por defecto");
     EXPECT_EQ(LeeIni(Ruta("no.ini"), "General", "Nombre"), "");

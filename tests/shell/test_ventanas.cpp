@@ -9,6 +9,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -45,10 +47,12 @@ protected:
         QVector<QImage> fotogramas;
         for (QRgb color : {qRgb(200, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 200)})
             fotogramas.push_back(QImage(8, 8, QImage::Format_RGB32)), fotogramas.back().fill(color);
-        ASSERT_TRUE(EscritorAvi::Escribe(QDir(carpeta.path()).filePath(QStringLiteral("ClipArt/escudo.avi")),
-                                         fotogramas, 40000, FormatoAvi::Paleta8));
+        ASSERT_TRUE(EscritorAvi::Escribe(
+            QDir(carpeta.path()).filePath(QStringLiteral("ClipArt/escudo.avi")), fotogramas, 40000,
+            FormatoAvi::Paleta8));
         Escribe(QStringLiteral("Doc/Primos.html"), "<html><body><h1>Primos</h1></body></html>");
-        Escribe(QStringLiteral("Doc/Fibonacci.html"), "<html><body><h1>Fibonacci</h1></body></html>");
+        Escribe(QStringLiteral("Doc/Fibonacci.html"),
+                "<html><body><h1>Fibonacci</h1></body></html>");
         FijaAbridorPrueba([this](const QString& programa, const QStringList& argumentos) {
             abiertos << (programa + u' ' + argumentos.join(u' ')).trimmed();
             return true;
@@ -81,11 +85,13 @@ TEST_F(CarpetaDePrueba, DosPreguntasYFinSilenciosoSiNuncaAparece) {
     dialogos.respuestasTexto = {QStringLiteral("/no/existe"), QStringLiteral("/tampoco")};
     EXPECT_FALSE(CompruebaCarpetaDeTrabajo());
     ASSERT_EQ(dialogos.preguntas.size(), 2u);
-    EXPECT_EQ(dialogos.preguntas[0].pregunta, QStringLiteral("¿Dónde se encuentran los ficheros del sistema Quelda?"));
+    EXPECT_EQ(dialogos.preguntas[0].pregunta,
+              QStringLiteral("¿Dónde se encuentran los ficheros del sistema Quelda?"));
     EXPECT_EQ(dialogos.preguntas[0].titulo, QStringLiteral("Carpeta de trabajo"));
     EXPECT_TRUE(dialogos.mensajes.empty());
     // The wrong answer is stored, so the next start asks again.
-    EXPECT_EQ(QSettings(QStringLiteral("Quelda"), QStringLiteral("Quelda")).value(QStringLiteral("Programa/Carpeta")),
+    EXPECT_EQ(QSettings(QStringLiteral("Quelda"), QStringLiteral("Quelda"))
+                  .value(QStringLiteral("Programa/Carpeta")),
               QStringLiteral("/tampoco"));
 }
 
@@ -137,7 +143,8 @@ TEST_F(Principal, FilasFueraDelMenuNoAbrenNada) {
     Rejilla* menu = principal->FlexMenu();
     // Well below the last row of the menu.
     QTest::mouseMove(menu->viewport(), QPoint(20, menu->viewport()->height() - 3));
-    QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, QPoint(20, menu->viewport()->height() - 3));
+    QTest::mouseClick(menu->viewport(), Qt::LeftButton, {},
+                      QPoint(20, menu->viewport()->height() - 3));
     EXPECT_EQ(Ventanas(), 0);
 }
 
@@ -152,25 +159,85 @@ TEST_F(Principal, ElMenuResaltaLaFilaBajoElPunteroYLaAbre) {
     EXPECT_EQ(menu->toolTip(), QStringLiteral("Unidades"));
     QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, fila3);
     ASSERT_EQ(Ventanas(), 1);
-    EXPECT_EQ(principal->Documentos()->subWindowList()[0]->widget()->objectName(), QStringLiteral("FormUnidades"));
+    EXPECT_EQ(principal->Documentos()->subWindowList()[0]->widget()->objectName(),
+              QStringLiteral("FormUnidades"));
 }
 
+// Each drag starts from where the previous one left the splitter; the release point is where
+// the splitter's left edge ends up, in pixels of the frame.
 TEST_F(Principal, ElSeparadorRespetaSusLimites) {
     QWidget* separador = principal->Separador();
     const int anchoMarco = PixelesATwips(principal->centralWidget()->width());
-    QTest::mousePress(separador, Qt::LeftButton, {}, QPoint(2, 100));
-    QTest::mouseMove(separador, QPoint(-5000, 100));
-    QTest::mouseRelease(separador, Qt::LeftButton, {}, QPoint(-5000, 100));
-    EXPECT_NEAR(principal->AnchoPanelTwips(), 60, 15);
+    const int borde = TwipsAPixeles(60);
+    struct Caso {
+        const char* nombre;
+        int izquierda;  // pixels
+        int anchoTwips;
+    };
+    const int w = principal->centralWidget()->width();
+    const Caso casos[] = {
+        {"muy a la izquierda", -5000, 60},
+        {"muy a la derecha", 5000 + w, anchoMarco - 60},
+        {"en medio", w / 2, PixelesATwips(w / 2)},
+        {"exactamente en 60", borde, 60},
+        {"exactamente a 60 del borde derecho", w - borde, anchoMarco - 60},
+        {"un pixel dentro de 60", borde + 1, PixelesATwips(borde + 1)},
+    };
+    for (const Caso& c : casos) {
+        const QPoint desde(2, 100), hasta(2 + c.izquierda - separador->x(), 100);
+        QTest::mousePress(separador, Qt::LeftButton, {}, desde);
+        QTest::mouseRelease(separador, Qt::LeftButton, {}, hasta);
+        EXPECT_NEAR(principal->AnchoPanelTwips(), c.anchoTwips, 15) << c.nombre;
+    }
+}
 
-    QTest::mousePress(separador, Qt::LeftButton, {}, QPoint(2, 100));
-    QTest::mouseMove(separador, QPoint(5000, 100));
-    QTest::mouseRelease(separador, Qt::LeftButton, {}, QPoint(5000, 100));
-    EXPECT_NEAR(principal->AnchoPanelTwips(), anchoMarco - 60, 15);
+TEST_F(Principal, CadaVentanaNuevaSeAbreEnteraDentroDelArea) {
+    for (int fila = 0; fila < 9; ++fila) principal->AbreLeccion(fila);
+    principal->AbreHojaDeCalculo();
+    const QRect area = principal->Documentos()->viewport()->rect();
+    QSet<QPoint> esquinas;
+    for (QMdiSubWindow* sub : principal->Documentos()->subWindowList()) {
+        EXPECT_TRUE(area.contains(sub->geometry())) << qPrintable(sub->widget()->objectName());
+        esquinas.insert(sub->pos());
+    }
+    EXPECT_GT(esquinas.size(), 1);  // still a cascade, not one window over the other
+}
 
-    QTest::mousePress(separador, Qt::LeftButton, {}, QPoint(2, 100));
-    QTest::mouseRelease(separador, Qt::LeftButton, {}, QPoint(-200, 100));
-    EXPECT_NEAR(principal->AnchoPanelTwips(), anchoMarco - 60 - PixelesATwips(202), 30);
+// A lesson that watches one of its controls (as the sieve's and the sheet's grids are
+// watched) and passes what it does not handle on to the lesson-window base.
+class LeccionQueVigila : public VentanaLeccion {
+public:
+    explicit LeccionQueVigila(const QString& nombre)
+        : VentanaLeccion(*DescripcionLeccionDe(nombre)), rejilla(new Rejilla(this)) {
+        rejilla->setRows(3);
+        rejilla->setCols(3);
+        rejilla->installEventFilter(this);
+    }
+    Rejilla* rejilla;
+};
+
+TEST_F(CarpetaDePrueba, F1PorVentanaYControlQueLoPasa) {
+    Sesion().setCarpeta(carpeta.path());
+    FormPrincipal principal(100000);
+    principal.show();
+    struct Caso {
+        const char* ventana;
+        bool abreAyuda;
+    };
+    for (const Caso& c :
+         {Caso{"FormPrimos", false}, Caso{"FormCalc", false}, Caso{"FormFibonacci", true},
+          Caso{"FormRecursión2", true}, Caso{"FormRSA", false}}) {
+        abiertos.clear();
+        auto* ventana = new LeccionQueVigila(QString::fromUtf8(c.ventana));
+        QMdiSubWindow* sub = principal.Documentos()->addSubWindow(ventana);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        ventana->rejilla->setFocus();
+        QTest::keyClick(ventana->rejilla, Qt::Key_F1);
+        EXPECT_EQ(abiertos.size(), c.abreAyuda ? 1 : 0)
+            << c.ventana << ": " << qPrintable(abiertos.join(u' '));
+        sub->close();
+    }
 }
 
 TEST_F(Principal, ElEscudoSeParaConUnaLeccionActivaYVuelveSinNinguna) {
@@ -196,6 +263,17 @@ TEST_F(Principal, ElAcercaDeEscondeLaPrincipalYAlCerrarseApagaElTemporizador) {
     EXPECT_FALSE(principal->Timer()->isActive());
 }
 
+TEST_F(Principal, EnterYEscapeCierranElAcercaDe) {
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QPointer<formAcercaDe> acerca = principal->MuestraAcercaDe();
+        ASSERT_FALSE(principal->isVisible());
+        QTest::keyClick(acerca.data(), tecla);
+        EXPECT_TRUE(acerca.isNull() || !acerca->isVisible()) << tecla;
+        EXPECT_TRUE(principal->isVisible()) << tecla;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(Principal, ElTemporizadorCierraElAcercaDe) {
     principal->Timer()->start();
     QPointer<formAcercaDe> acerca = principal->MuestraAcercaDe();
@@ -205,24 +283,55 @@ TEST_F(Principal, ElTemporizadorCierraElAcercaDe) {
 }
 
 TEST_F(Principal, SinInformacionDelSistemaLoDice) {
-    qputenv("QUELDA_REGISTRO", QDir(carpeta.path()).filePath(QStringLiteral("registro.ini")).toLocal8Bit());
+    qputenv("QUELDA_REGISTRO",
+            QDir(carpeta.path()).filePath(QStringLiteral("registro.ini")).toLocal8Bit());
     QPointer<formAcercaDe> acerca = principal->MuestraAcercaDe();
     acerca->StartSysInfo();
     ASSERT_EQ(dialogos.mensajes.size(), 1u);
-    EXPECT_EQ(dialogos.mensajes[0].texto, QStringLiteral("System Information Is Unavailable At This Time"));
+    EXPECT_EQ(dialogos.mensajes[0].texto,
+              QStringLiteral("System Information Is Unavailable At This Time"));
     EXPECT_EQ(dialogos.mensajes[0].icono, Icono::Ninguno);
 
     Escribe(QStringLiteral("registro.ini"),
-            "[SOFTWARE\\Microsoft\\Shared Tools Location]\r\nMSINFO=" + otra.path().toLocal8Bit() + "\r\n");
+            "[SOFTWARE\\Microsoft\\Shared Tools Location]\r\nMSINFO=" + otra.path().toLocal8Bit() +
+                "\r\n");
     acerca->StartSysInfo();
     EXPECT_EQ(dialogos.mensajes.size(), 2u);
 
-    Escribe(QStringLiteral("registro.ini"), "[SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\r\nPATH=/usr/bin/hardinfo\r\n");
+    Escribe(QStringLiteral("registro.ini"),
+            "[SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\r\nPATH=/usr/bin/hardinfo\r\n");
     acerca->StartSysInfo();
     EXPECT_EQ(dialogos.mensajes.size(), 2u);
     EXPECT_EQ(abiertos.back(), QStringLiteral("/usr/bin/hardinfo"));
     qunsetenv("QUELDA_REGISTRO");
     acerca->close();
+}
+
+// The frame as a user first sees it, at the size it chooses for itself: inside the screen's
+// available area, and every menu title whole in its cell (bold, as when highlighted, with
+// its icon). Run also under Xvfb with a window manager, on two screen sizes.
+TEST_F(CarpetaDePrueba, PrimeraVistaDentroDeLaPantallaConElMenuEntero) {
+    Sesion().setCarpeta(carpeta.path());
+    FormPrincipal principal(100000);
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    const QRect disponible = principal.screen()->availableGeometry();
+    EXPECT_LE(principal.frameGeometry().width(), disponible.width());
+    EXPECT_LE(principal.frameGeometry().height(), disponible.height());
+    EXPECT_LE(principal.width(), 1100);
+    EXPECT_LE(principal.height(), 760);
+
+    Rejilla* menu = principal.FlexMenu();
+    QFont negrita = menu->font();
+    negrita.setBold(true);
+    const int celda = menu->columnWidth(0);
+    EXPECT_LE(celda, menu->viewport()->width());
+    EXPECT_GE(celda, menu->viewport()->width() - 1);
+    for (int fila = 0; fila < menu->Rows(); ++fila) {
+        const QString titulo = menu->TextMatrix(fila, 0);
+        const int necesario = 32 + QFontMetrics(negrita).horizontalAdvance(titulo) + 4 * 3 + 2;
+        EXPECT_LE(necesario, celda) << qPrintable(titulo) << " en una celda de " << celda << " px";
+    }
 }
 
 TEST_F(CarpetaDePrueba, LaLeccionMuestraSuIntroduccionYCambiaDeFicha) {
@@ -238,12 +347,14 @@ TEST_F(CarpetaDePrueba, LaLeccionMuestraSuIntroduccionYCambiaDeFicha) {
     std::unique_ptr<VentanaLeccion> tcr(CreaLeccionProvisional(QStringLiteral("FormTCR")));
     auto* sinPagina = tcr->findChild<QTextBrowser*>(QStringLiteral("wbIntro"));
     ASSERT_NE(sinPagina, nullptr);
-    EXPECT_TRUE(sinPagina->toPlainText().contains(QStringLiteral("No se encuentra la página de ayuda")));
+    EXPECT_TRUE(
+        sinPagina->toPlainText().contains(QStringLiteral("No se encuentra la página de ayuda")));
 }
 
 TEST_F(CarpetaDePrueba, F1SoloDondeLaLeccionTieneAyuda) {
     Sesion().setCarpeta(carpeta.path());
-    std::unique_ptr<VentanaLeccion> fibonacci(CreaLeccionProvisional(QStringLiteral("FormFibonacci")));
+    std::unique_ptr<VentanaLeccion> fibonacci(
+        CreaLeccionProvisional(QStringLiteral("FormFibonacci")));
     std::unique_ptr<VentanaLeccion> primos(CreaLeccionProvisional(QStringLiteral("FormPrimos")));
     fibonacci->show();
     primos->show();
@@ -269,7 +380,8 @@ TEST_F(CarpetaDePrueba, UnSegundoClicDetieneElCalculo) {
         marcha.MuestraParada();
         while (!parar && pasos < 1000000) {
             ++pasos;
-            if (pasos == 50) QMetaObject::invokeMethod(&boton, &QPushButton::click, Qt::QueuedConnection);
+            if (pasos == 50)
+                QMetaObject::invokeMethod(&boton, &QPushButton::click, Qt::QueuedConnection);
             QCoreApplication::processEvents();
         }
         marcha.MuestraInicio();

@@ -477,6 +477,31 @@ TEST_F(Reproductor, DibujaCentradoSobreElFondoDelPadre) {
     EXPECT_EQ(pintado.pixel(11, 10), fotograma.pixel(1, 0));
 }
 
+// A place smaller than the clip (the wheels in the small players of the primes pages) shows
+// the whole clip scaled down, not its middle cropped: the coloured edges are still there.
+TEST_F(Reproductor, EnUnSitioPequenoSeVeEnteroYReducido) {
+    QImage marco(96, 64, QImage::Format_RGB32);
+    marco.fill(qRgb(255, 255, 255));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x)
+            if (x < 8)
+                marco.setPixel(x, y, qRgb(255, 0, 0));
+            else if (x >= 88)
+                marco.setPixel(x, y, qRgb(0, 0, 255));
+    const QString ruta = carpeta_.filePath(QStringLiteral("ClipArt/RUEDAS.AVI"));
+    ASSERT_TRUE(EscritorAvi::Escribe(ruta, {marco}, 10'000, FormatoAvi::Color24));
+    Animacion animacion;
+    animacion.resize(48, 40);
+    ASSERT_TRUE(animacion.Open(ruta));
+    const QImage pintado = animacion.grab().toImage();
+    // 96 × 64 into 48 × 40 keeps the proportions: 48 × 32, four rows free above and below.
+    EXPECT_EQ(QColor(pintado.pixel(1, 20)).red(), 255);
+    EXPECT_LT(QColor(pintado.pixel(1, 20)).blue(), 60);
+    EXPECT_EQ(QColor(pintado.pixel(46, 20)).blue(), 255);
+    EXPECT_LT(QColor(pintado.pixel(46, 20)).red(), 60);
+    EXPECT_EQ(pintado.pixel(24, 20), qRgb(255, 255, 255));
+}
+
 // ---- The clips of the build --------------------------------------------------------------
 
 TEST(Clips, SeEscribenLosOchoYSeLeen) {

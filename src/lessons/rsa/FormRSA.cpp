@@ -13,10 +13,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "core/Aleatorio.h"
@@ -140,7 +142,15 @@ QString EligeCarpeta(QWidget* padre, const QString& inicial) {
     selector->setFileMode(QFileDialog::Directory);
     capa->addWidget(selector);
     QObject::connect(selector, &QFileDialog::finished, &dialogo, &QDialog::done);
-    dialogo.resize(TwipsAPixeles(9000), TwipsAPixeles(6000, Qt::Vertical));
+    // Room for the whole column titles ("Última modificación") and the places ("Equipo").
+    if (auto* lista = selector->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        lista->header()->setStretchLastSection(false);
+        lista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        lista->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    if (auto* lugares = selector->findChild<QListView*>(QStringLiteral("sidebar")))
+        lugares->setMinimumWidth(lugares->sizeHintForColumn(0) + 2 * lugares->frameWidth() + 24);
+    dialogo.resize(TwipsAPixeles(12000), TwipsAPixeles(7500, Qt::Vertical));
     if (dialogo.exec() != QDialog::Accepted || selector->selectedFiles().isEmpty()) return {};
     return selector->selectedFiles().first();
 }
