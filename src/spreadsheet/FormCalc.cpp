@@ -437,8 +437,10 @@ bool FormCalc::EntraEnCelda(int fila, int col, const QString& texto) {
 }
 
 void FormCalc::BorraSeleccion() {
-    const auto [f1, f2] = std::minmax(flexCalc_->Row(), flexCalc_->RowSel());
-    const auto [c1, c2] = std::minmax(flexCalc_->Col(), flexCalc_->ColSel());
+    const int f1 = std::min(flexCalc_->Row(), flexCalc_->RowSel());
+    const int f2 = std::max(flexCalc_->Row(), flexCalc_->RowSel());
+    const int c1 = std::min(flexCalc_->Col(), flexCalc_->ColSel());
+    const int c2 = std::max(flexCalc_->Col(), flexCalc_->ColSel());
     std::vector<Cambio> paso;
     for (int f = std::max(f1, 1); f <= f2; ++f)
         for (int c = std::max(c1, 1); c <= c2; ++c)
