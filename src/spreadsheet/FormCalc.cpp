@@ -167,6 +167,9 @@ void FormCalc::CreaBarra() {
     btnExportar_ =
         boton(QStringLiteral("ExportarCSV"), QStringLiteral("Exportar a CSV los valores mostrados"),
               QStringLiteral("EXPORTARCSV"));
+    // Reached with Tab as well, since they have no menu entries.
+    for (QAction* a : {btnAbrir_, btnGuardar_, btnExportar_})
+        toolbar_->widgetForAction(a)->setFocusPolicy(Qt::TabFocus);
     // The usual keys, wherever the focus is in this window.
     const std::pair<QAction*, QKeySequence> atajos[] = {{btnAbrir_, QKeySequence::Open},
                                                         {btnGuardar_, QKeySequence::Save}};

@@ -481,7 +481,7 @@ AspectoCelda Rejilla::aspectoCelda(int fila, int col, bool seleccionada, bool ac
         const bool datos = !modelo_->esFija(actual_.fila, actual_.col);
         if (actual && !a.fija) {
             a.foco = false;
-            a.colorMarco = palette().color(hasFocus() ? QPalette::Highlight : QPalette::Dark);
+            a.colorMarco = palette().color(QPalette::Highlight);
         } else if (a.fija && datos &&
                    ((fila < FixedRows() && col == actual_.col) ||
                     (col < FixedCols() && fila == actual_.fila))) {

@@ -121,6 +121,7 @@ TEST_F(VentanaCalc, AlAbrirLaHojaTieneSusCabecerasYNingunaCeldaElegida) {
         ASSERT_NE(Boton(clave), nullptr) << clave;
         EXPECT_EQ(Boton(clave)->toolTip(), consejo);
         EXPECT_EQ(barra->widgetForAction(Boton(clave))->accessibleName(), consejo);
+        EXPECT_EQ(barra->widgetForAction(Boton(clave))->focusPolicy(), Qt::TabFocus);
     }
 
     // Nothing is current yet: the two cell commands do nothing, the zoom starts empty.
@@ -558,7 +559,7 @@ TEST_F(VentanaCalc, LaCeldaActualLlevaUnMarcoConFocoOSinEl) {
     EXPECT_NE(borde(4, 2), colores.color(QPalette::Highlight).rgb());
     ventana->findChild<QLineEdit*>("txtPrecisión")->setFocus();
     ASSERT_FALSE(rejilla->hasFocus());
-    EXPECT_EQ(borde(3, 2), colores.color(QPalette::Dark).rgb());
+    EXPECT_EQ(borde(3, 2), colores.color(QPalette::Highlight).rgb());
 }
 
 TEST_F(VentanaCalc, UnaEvaluacionLargaNoBloqueaYCerrarEsperaASuFin) {
