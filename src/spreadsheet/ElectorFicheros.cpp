@@ -1,6 +1,8 @@
 #include "spreadsheet/ElectorFicheros.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace {
 
@@ -24,6 +26,15 @@ public:
 
 private:
     static std::optional<QString> Elegido(QFileDialog& dialogo) {
+        // Room for whole names and dates: the toolkit's own sizes cut both. The detail view
+        // is the toolkit's own widget, found by its name, and left alone if it is not there.
+        dialogo.resize(dialogo.sizeHint().expandedTo(QSize(780, 460)));
+        if (auto* detalle = dialogo.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            QHeaderView* columnas = detalle->header();
+            columnas->setStretchLastSection(false);
+            columnas->setSectionResizeMode(QHeaderView::ResizeToContents);
+            columnas->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
         if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
             return std::nullopt;
         return dialogo.selectedFiles().constFirst();
