@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "widgets/RejillaCabecera.h"
 #include "widgets/RejillaDelegado.h"
@@ -55,6 +56,8 @@ Rejilla::Rejilla(QWidget* padre)
          {cabeceraH_->viewport(), cabeceraV_->viewport(), static_cast<QWidget*>(esquina_)})
         w->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &Rejilla::barraVerticalMovida);
+    connect(cabeceraH_, &QHeaderView::sectionResized, this,
+            [this](int seccion, int, int pixeles) { anchoDeUsuario(seccion, pixeles); });
     conectaModelo();
     aplicaModoSeleccion();
     aplicaGeometria();
@@ -312,6 +315,41 @@ int Rejilla::TextWidth(const QString& texto) const {
     return PixelesATwips(RejillaPintor::AnchoContenido(aspecto, this));
 }
 
+void Rejilla::setAllowUserResizing(bool permitir) {
+    redimensionable_ = permitir;
+    cabeceraH_->setSectionResizeMode(permitir ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+// The header has already drawn the dragged width; the model keeps it. Our own resizeSection
+// calls come back here with the width the model already has.
+void Rejilla::anchoDeUsuario(int seccion, int pixeles) {
+    const int col = ventana_->colRejilla(seccion);
+    if (!redimensionable_ || col < 0 || pixeles == anchoPixeles(col)) return;
+    modelo_->setAnchoTwips(col, PixelesATwips(pixeles));
+    emit AfterUserResize(col);
+}
+
+void Rejilla::ajustaPorUsuario(int col) {
+    bool propio = false;
+    emit BeforeAutoSize(col, propio);
+    if (!propio) AutoSize(col);
+    emit AfterUserResize(col);
+}
+
+// The section whose right border is under x in the column header, found as the header finds
+// its resize handles, or -1.
+int Rejilla::bordeDeColumna(int x) const {
+    const int visual = cabeceraH_->visualIndexAt(x);
+    if (visual < 0) return -1;
+    const int seccion = cabeceraH_->logicalIndex(visual);
+    const int inicio = cabeceraH_->sectionViewportPosition(seccion);
+    const int margen =
+        cabeceraH_->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, cabeceraH_);
+    if (x > inicio + cabeceraH_->sectionSize(seccion) - margen) return seccion;
+    if (x < inicio + margen && visual > 0) return cabeceraH_->logicalIndex(visual - 1);
+    return -1;
+}
+
 bool Rejilla::MergeCol(int col) const {
     return modelo_->combinaColumna(col);
 }
@@ -439,6 +477,17 @@ AspectoCelda Rejilla::aspectoCelda(int fila, int col, bool seleccionada, bool ac
         a.colorTexto = ForeColorSel();
     }
     a.foco = actual && hasFocus();
+    if (marcaActual_ == FocusRect::Heavy) {
+        const bool datos = !modelo_->esFija(actual_.fila, actual_.col);
+        if (actual && !a.fija) {
+            a.foco = false;
+            a.colorMarco = palette().color(QPalette::Highlight);
+        } else if (a.fija && datos &&
+                   ((fila < FixedRows() && col == actual_.col) ||
+                    (col < FixedCols() && fila == actual_.fila))) {
+            a.colorFondo = a.colorFondo.darker(125);
+        }
+    }
     combinaConVecinas(fila, col, a);
     return a;
 }
@@ -541,6 +590,11 @@ void Rejilla::Select(int fila, int col, int filaSel, int colSel) {
     cambiaSeleccion({fila, col}, extremo);
 }
 
+void Rejilla::setFocusRect(FocusRect marca) {
+    marcaActual_ = marca;
+    repinta();
+}
+
 void Rejilla::setSelectionMode(ModoSeleccion modo) {
     modoSeleccion_ = modo;
     aplicaModoSeleccion();
@@ -558,6 +612,7 @@ void Rejilla::cambiaSeleccion(CeldaRejilla actual, CeldaRejilla extremo, bool em
     actual_ = actual;
     extremo_ = extremo;
     if (empujar) empujaSeleccion(true);
+    if (cambiaActual && marcaActual_ == FocusRect::Heavy) repinta();  // the tinted headers
     if (cambiaActual) emit RowColChange();
     if (cambiaActual || cambiaExtremo) emit SelChange();
 }
@@ -861,6 +916,24 @@ void Rejilla::setEditable(bool editable) {
     setEditTriggers(editable ? (DoubleClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers);
 }
 
+void Rejilla::setSpreadsheetKeys(bool activas) {
+    teclasHoja_ = activas;
+    // Tab then reaches keyPressEvent instead of moving the focus at once.
+    setTabKeyNavigation(activas);
+}
+
+// One step of the spreadsheet keys from the current cell, kept inside the data cells; false
+// when a sideways step cannot be made.
+bool Rejilla::mueveComoHoja(int filas, int columnas) {
+    const int ultimaFila = Rows() - 1, ultimaCol = Cols() - 1;
+    if (ultimaFila < FixedRows() || ultimaCol < FixedCols()) return false;
+    const int fila = std::clamp(actual_.fila + filas, FixedRows(), ultimaFila);
+    const int col = std::clamp(actual_.col + columnas, FixedCols(), ultimaCol);
+    if (columnas != 0 && col == actual_.col) return false;
+    Select(fila, col);
+    return true;
+}
+
 bool Rejilla::Editing() const {
     return state() == EditingState;
 }
@@ -892,20 +965,29 @@ bool Rejilla::edit(const QModelIndex& indice, EditTrigger disparo, QEvent* event
 }
 
 void Rejilla::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint pista) {
+    // Enter, Tab or Shift+Tab, unless the program closes the editor itself.
+    const QAbstractItemDelegate::EndEditHint tecla =
+        cierreInterno_ ? QAbstractItemDelegate::NoHint : pista;
     // Tab leaves the cell; it does not open the next one.
     if (pista == QAbstractItemDelegate::EditNextItem ||
         pista == QAbstractItemDelegate::EditPreviousItem)
         pista = QAbstractItemDelegate::NoHint;
     QTableView::closeEditor(editor, pista);
     const CeldaRejilla celda = std::exchange(editando_, CeldaRejilla{});
+    if (!celda.valida()) return;
     edicionCancelada_ = pista == QAbstractItemDelegate::RevertModelCache;
-    if (celda.valida()) emit AfterEdit(celda.fila, celda.col);
+    emit AfterEdit(celda.fila, celda.col);
     edicionCancelada_ = false;
+    if (!teclasHoja_) return;
+    if (tecla == QAbstractItemDelegate::SubmitModelCache) mueveComoHoja(1, 0);
+    if (tecla == QAbstractItemDelegate::EditNextItem) mueveComoHoja(0, 1);
+    if (tecla == QAbstractItemDelegate::EditPreviousItem) mueveComoHoja(0, -1);
 }
 
 void Rejilla::terminaEdicion(bool aceptar) {
     QWidget* editor = delegado_->editor();
     if (editor == nullptr || state() != EditingState) return;
+    const QScopedValueRollback<bool> guarda(cierreInterno_, true);
     if (aceptar) commitData(editor);
     closeEditor(editor, aceptar ? QAbstractItemDelegate::SubmitModelCache
                                 : QAbstractItemDelegate::RevertModelCache);
@@ -1004,29 +1086,64 @@ void Rejilla::keyPressEvent(QKeyEvent* evento) {
         alternaMarca(actual_);
         return;
     }
+    if (teclasHoja_ && state() != EditingState && teclaDeHoja(evento)) return;
     QTableView::keyPressEvent(evento);
 }
 
+bool Rejilla::teclaDeHoja(QKeyEvent* evento) {
+    const auto otras = evento->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (otras != Qt::NoModifier) return false;
+    const bool atras = evento->modifiers() & Qt::ShiftModifier;
+    switch (evento->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            mueveComoHoja(atras ? -1 : 1, 0);
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // Refused at the edge: the focus moves on to the next control.
+            if (!mueveComoHoja(0, evento->key() == Qt::Key_Backtab || atras ? -1 : 1))
+                evento->ignore();
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool Rejilla::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == cabeceraH_->viewport() || objeto == cabeceraV_->viewport() || objeto == esquina_)
-        eventoDeCabecera(objeto, evento);
+    if (objeto == cabeceraH_->viewport() || objeto == cabeceraV_->viewport() ||
+        objeto == esquina_) {
+        if (eventoDeCabecera(objeto, evento)) return true;
+    }
     return QTableView::eventFilter(objeto, evento);
 }
 
-// Fixed cells report the pointer and clicks like data cells; the headers do the rest.
-void Rejilla::eventoDeCabecera(const QObject* origen, QEvent* evento) {
+// Fixed cells report the pointer and clicks like data cells; the headers do the rest. True
+// when the event has been used up here.
+bool Rejilla::eventoDeCabecera(const QObject* origen, QEvent* evento) {
     if (evento->type() == QEvent::Leave) {
         actualizaRaton({});
-        return;
+        return false;
     }
     const QEvent::Type tipo = evento->type();
     if (tipo != QEvent::MouseMove && tipo != QEvent::MouseButtonPress &&
         tipo != QEvent::MouseButtonRelease && tipo != QEvent::MouseButtonDblClick)
-        return;
+        return false;
     const auto* raton = static_cast<QMouseEvent*>(evento);
     actualizaRaton(celdaEn(origen, raton->position().toPoint()));
     const bool izquierdo = raton->button() == Qt::LeftButton;
+    // A double click on a column border fits that column; it is no double click on a cell,
+    // and the header's own fit to contents must not run after ours.
+    if (tipo == QEvent::MouseButtonDblClick && izquierdo && redimensionable_ &&
+        origen == cabeceraH_->viewport()) {
+        const int seccion = bordeDeColumna(raton->position().toPoint().x());
+        if (seccion >= 0) {
+            ajustaPorUsuario(ventana_->colRejilla(seccion));
+            return true;
+        }
+    }
     if (tipo == QEvent::MouseButtonPress) emit MouseDown(raton->button(), raton_.fila, raton_.col);
     if (tipo == QEvent::MouseButtonRelease && izquierdo) emit Click(raton_.fila, raton_.col);
     if (tipo == QEvent::MouseButtonDblClick && izquierdo) emit DblClick(raton_.fila, raton_.col);
+    return false;
 }

@@ -28,6 +28,9 @@ class Rejilla : public QTableView {
     Q_OBJECT
 public:
     enum class ModoSeleccion { Libre, PorFila };
+    // Light: a dotted frame on the current cell of a focused grid. Heavy: a solid frame on
+    // it whether the grid has the focus or not, and its row and column headers tinted.
+    enum class FocusRect { Light, Heavy };
     enum class Orden { GenericoAscendente, GenericoDescendente };
     enum class Barras { Ninguna, Horizontal, Vertical, Ambas };
 
@@ -93,6 +96,11 @@ public:
     void AutoSize(int col1, int col2 = -1);
     // The width of a column that shows the text whole, in the grid's font.
     int TextWidth(const QString& texto) const;
+    // The user widens or narrows a data column by dragging the right border of its fixed
+    // cells, and fits it to its texts by double-clicking that border. BeforeAutoSize comes
+    // before the fit and may take it over; AfterUserResize comes after a drag or a fit.
+    bool AllowUserResizing() const { return redimensionable_; }
+    void setAllowUserResizing(bool permitir);
     // A merged column shows a run of equal neighbouring texts as one cell.
     bool MergeCol(int col) const;
     void setMergeCol(int col, bool combinar);
@@ -133,6 +141,8 @@ public:
     // The row and the column under the pointer, each -1 when there is none.
     int MouseRow() const { return raton_.fila; }
     int MouseCol() const { return raton_.col; }
+    FocusRect focusRect() const { return marcaActual_; }
+    void setFocusRect(FocusRect marca);
 
     // ---- scrolling ----
     // The first data row and data column shown after the fixed ones.
@@ -163,6 +173,11 @@ public:
     bool Editing() const;
     // Inside AfterEdit: the editor was closed with Escape, the cell keeps its old text.
     bool EdicionCancelada() const { return edicionCancelada_; }
+    // As in a spreadsheet: Enter ends an edit and moves one row down, Tab one column right,
+    // Shift+Tab one column left; without an editor open the keys just move. Tab on the last
+    // column (Shift+Tab on the first) passes the focus on, so the grid can still be left.
+    bool SpreadsheetKeys() const { return teclasHoja_; }
+    void setSpreadsheetKeys(bool activas);
 
     // ---- virtual mode ----
     // Data rows after the fixed ones computed by the callback; an empty callback ends it.
@@ -188,6 +203,8 @@ signals:
     void AfterEdit(int fila, int col);
     // A click or the space bar toggled a check box (AfterEdit comes too).
     void CheckChange(int fila, int col);
+    void BeforeAutoSize(int col, bool& cancelar);
+    void AfterUserResize(int col);
 
 protected:
     bool edit(const QModelIndex& indice, EditTrigger disparo, QEvent* evento) override;
@@ -233,7 +250,12 @@ private:
     bool tieneMarca(CeldaRejilla celda) const;
     void alternaMarca(CeldaRejilla celda);
     void terminaEdicion(bool aceptar);
-    void eventoDeCabecera(const QObject* origen, QEvent* evento);
+    bool eventoDeCabecera(const QObject* origen, QEvent* evento);
+    int bordeDeColumna(int x) const;
+    void anchoDeUsuario(int seccion, int pixeles);
+    void ajustaPorUsuario(int col);
+    bool mueveComoHoja(int filas, int columnas);
+    bool teclaDeHoja(QKeyEvent* evento);
 
     int filasVisibles() const;
     void ajustaVentana(int desplazamiento);
@@ -258,6 +280,10 @@ private:
     bool editable_ = false;
     bool sincronizando_ = false;
     bool ignorarBarra_ = false;
+    bool redimensionable_ = false;
+    bool teclasHoja_ = false;
+    bool cierreInterno_ = false;
+    FocusRect marcaActual_ = FocusRect::Light;
     QString formato_;
     int altoMinimoTwips_ = 0;
     QColor backColor_, foreColor_, backColorFixed_, foreColorFixed_, backColorSel_, foreColorSel_,

@@ -41,6 +41,11 @@ void RejillaPintor::Pinta(QPainter& pintor, const QRect& celda, const AspectoCel
         pintor.setBrush(Qt::NoBrush);
         pintor.drawRect(celda.adjusted(1, 1, -3, -3));
     }
+    if (aspecto.colorMarco.isValid()) {
+        pintor.setPen(QPen(aspecto.colorMarco, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        pintor.setBrush(Qt::NoBrush);
+        pintor.drawRect(QRectF(celda).adjusted(1, 1, -1, -1));
+    }
     pintor.restore();
 }
 

@@ -24,6 +24,7 @@ struct AspectoCelda {
     Qt::Alignment alineacionImagen;
     bool fija = false;
     bool foco = false;          // the current cell of a focused grid
+    QColor colorMarco;          // valid: a solid frame marks the current cell
     bool lineaInferior = true;  // false inside a run of merged cells
 };
 

@@ -9,12 +9,13 @@
 
 // Every name a window asks for (resources/pictures/README.md says what each shows).
 const QStringList kNombres = {
-    "BOTONREDONDO", "CALCULADORA",  "DECIMALES",     "ENVIAR0",     "ENVIAR1",     "EUCLIDES",
-    "EXPRESIONES",  "FIBONACCI",    "FUNREC",        "GO",          "HOJACALCULO", "MANO",
-    "MINICAL",      "PRIMOS",       "PROGRESO",      "QUELDA",      "RECALCULAR",  "RECIBIR0",
-    "RECIBIR1",     "RECURMOD",     "RECURSION",     "RESULTADOS",  "REVISAR0",    "REVISAR1",
-    "RSA",          "SEMAFOROROJO", "SEMAFOROVERDE", "SIGUIENTE",   "STOP",        "TCR",
-    "TRABAJANDO0",  "TRABAJANDO1",  "TRABAJANDO2",   "TRABAJANDO3", "UNIDADES",    "ZOOM",
+    "ABRIR",       "EXPORTARCSV", "GUARDAR",  "BOTONREDONDO", "CALCULADORA",  "DECIMALES",
+    "ENVIAR0",     "ENVIAR1",     "EUCLIDES", "EXPRESIONES",  "FIBONACCI",    "FUNREC",
+    "GO",          "HOJACALCULO", "MANO",     "MINICAL",      "PRIMOS",       "PROGRESO",
+    "QUELDA",      "RECALCULAR",  "RECIBIR0", "RECIBIR1",     "RECURMOD",     "RECURSION",
+    "RESULTADOS",  "REVISAR0",    "REVISAR1", "RSA",          "SEMAFOROROJO", "SEMAFOROVERDE",
+    "SIGUIENTE",   "STOP",        "TCR",      "TRABAJANDO0",  "TRABAJANDO1",  "TRABAJANDO2",
+    "TRABAJANDO3", "UNIDADES",    "ZOOM",
 };
 
 namespace {

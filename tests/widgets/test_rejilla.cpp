@@ -205,6 +205,33 @@ TEST_F(RejillaPrueba, MedidasEnTwipsYAjusteAlContenido) {
     EXPECT_LT(rejilla.ColWidth(2), texto + 300);
 }
 
+TEST_F(RejillaPrueba, ElUsuarioAjustaUnaColumnaConDobleClicEnSuBorde) {
+    Prepara(4, 3, 1, 1);
+    rejilla.setTextMatrix(2, 1, "1.000.000.000.000");
+    QSignalSpy dobles(&rejilla, &Rejilla::DblClick);
+    QSignalSpy ajustes(&rejilla, &Rejilla::AfterUserResize);
+    QWidget* zona = rejilla.horizontalHeader()->viewport();
+    const QPoint borde(rejilla.columnViewportPosition(0) + rejilla.columnWidth(0) - 1, 5);
+
+    // Without the option the border is no handle: a double click there is one on a cell.
+    QTest::mouseDClick(zona, Qt::LeftButton, {}, borde);
+    EXPECT_EQ(rejilla.ColWidth(1), 960);
+    EXPECT_EQ(dobles.count(), 1);
+
+    rejilla.setAllowUserResizing(true);
+    QTest::mouseDClick(zona, Qt::LeftButton, {}, borde);
+    const int ajustado = rejilla.ColWidth(1);
+    rejilla.AutoSize(1);
+    EXPECT_EQ(ajustado, rejilla.ColWidth(1));
+    EXPECT_GT(ajustado, 960);
+    EXPECT_EQ(dobles.count(), 1);
+    ASSERT_EQ(ajustes.count(), 1);
+    EXPECT_EQ(ajustes[0][0].toInt(), 1);
+    // A program's own width is no resize by the user.
+    rejilla.setColWidth(1, 2000);
+    EXPECT_EQ(ajustes.count(), 1);
+}
+
 // ---- the look of a cell ----
 
 TEST_F(RejillaPrueba, ElModeloInformaDelAspectoDeCadaCelda) {
