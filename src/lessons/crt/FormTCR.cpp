@@ -172,15 +172,26 @@ void FormTCR::Propone() {
     ccrpAnimation->Stop();
 }
 
-bool FormTCR::LeeSistema(QStringList& residuos, QStringList& modulos) const {
+// The grid's filled rows as typed.
+void FormTCR::TextosDelSistema(QStringList& residuos, QStringList& modulos) const {
     for (int fila = 1; fila <= FilasDatos; ++fila) {
         const QString r = FlexTCR->TextMatrix(fila, 0).trimmed();
         const QString m = FlexTCR->TextMatrix(fila, 1).trimmed();
         if (r.isEmpty() || m.isEmpty()) continue;
-        // A cell may hold an expression, as every box that asks for a number.
-        residuos << EvaluaExpresion(r);
-        modulos << EvaluaExpresion(m);
+        residuos << r;
+        modulos << m;
     }
+}
+
+// A cell may hold an expression, as every box that asks for a number.
+void FormTCR::EvaluaSistema(QStringList& residuos, QStringList& modulos) {
+    for (QString& r : residuos) r = EvaluaExpresion(r);
+    for (QString& m : modulos) m = EvaluaExpresion(m);
+}
+
+bool FormTCR::LeeSistema(QStringList& residuos, QStringList& modulos) const {
+    TextosDelSistema(residuos, modulos);
+    EvaluaSistema(residuos, modulos);
     return !residuos.isEmpty();
 }
 
@@ -193,28 +204,34 @@ void FormTCR::Resuelve() {
 }
 
 void FormTCR::Comprueba() {
-    // The answer may hold Fi() of a large number: its evaluation is a job, and the verdict
-    // comes when it is back.
-    trabajo_->Lanza<QString>(
-        [texto = txtSol1->toPlainText()](const Trabajo::Encargo&) { return EvaluaExpresion(texto); },
-        [this](QString a, bool detenido) {
-            if (!detenido) Juzga(a);
+    // The answer and the grid's cells may hold Fi() of a large number: the whole check is a
+    // job, and the verdict comes when it is back.
+    struct Comprobacion {
+        QString solucion, periodo;
+        bool acierto = false;
+    };
+    QStringList residuos, modulos;
+    TextosDelSistema(residuos, modulos);
+    trabajo_->Lanza<Comprobacion>(
+        [texto = txtSol1->toPlainText(), residuos, modulos](const Trabajo::Encargo&) mutable {
+            Comprobacion c;
+            EvaluaSistema(residuos, modulos);
+            const QString a = EvaluaExpresion(texto);
+            c.solucion = residuos.isEmpty() ? kError : RestoChino(residuos, modulos);
+            // The moduli of a solvable system are coprime: the solutions are s plus the
+            // multiples of their product, and s is the least of them that is not negative.
+            c.periodo = EvaluaExpresion(modulos.join(u'*'));
+            // A system the library cannot solve has no right answer, whatever was typed.
+            c.acierto = c.solucion != kError && Resto(a, c.periodo) == c.solucion;
+            return c;
+        },
+        [this](Comprobacion c, bool detenido) {
+            if (detenido) return;
+            lblVeredicto->setText(c.acierto ? QStringLiteral("Es solución. La menor no negativa es %1; "
+                                                             "todas son %1 + %2·t, con t entero.")
+                                                  .arg(c.solucion, c.periodo)
+                                            : QStringLiteral("No es solución del sistema."));
+            ReproduceVeredicto(ccrpAnimation, c.acierto);
         },
         EntradasDe(paginaUnica_));
-}
-
-void FormTCR::Juzga(const QString& a) {
-    QStringList residuos, modulos;
-    LeeSistema(residuos, modulos);
-    const QString s = residuos.isEmpty() ? kError : RestoChino(residuos, modulos);
-    // The moduli of a solvable system are coprime: the solutions are s plus the multiples of
-    // their product, and s is the least of them that is not negative.
-    const QString periodo = EvaluaExpresion(modulos.join(u'*'));
-    // A system the library cannot solve has no right answer, whatever was typed.
-    const bool acierto = s != kError && Resto(a, periodo) == s;
-    lblVeredicto->setText(acierto ? QStringLiteral("Es solución. La menor no negativa es %1; "
-                                                   "todas son %1 + %2·t, con t entero.")
-                                        .arg(s, periodo)
-                                  : QStringLiteral("No es solución del sistema."));
-    ReproduceVeredicto(ccrpAnimation, acierto);
 }

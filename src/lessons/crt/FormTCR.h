@@ -30,7 +30,8 @@ private:
     void Propone();
     void Resuelve();
     void Comprueba();
-    void Juzga(const QString& respuesta);
+    void TextosDelSistema(QStringList& residuos, QStringList& modulos) const;
+    static void EvaluaSistema(QStringList& residuos, QStringList& modulos);
     // The complete rows of the grid, in order: residues and moduli.
     bool LeeSistema(QStringList& residuos, QStringList& modulos) const;
     void PermiteRespuesta(bool permitir);
