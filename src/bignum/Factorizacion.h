@@ -8,13 +8,14 @@
 
 struct Factorizacion {
     // Distinct primes ascending, with exponents; when incompleta, the last entry is the
-    // composite or unproven cofactor with exponent 1.
+    // product of what is still open (composite or unproven) with exponent 1.
     std::vector<std::pair<std::string, uint64_t>> factores;
     bool completa = true;
 };
 
 // Factors |n| (decimal text of an integer, already validated) within `presupuesto` seconds,
-// stopping early when *parar becomes true. n < 2 gives an empty, complete result.
+// stopping early when *parar becomes true. Every prime found before the end is reported.
+// n < 2 gives an empty, complete result.
 Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
                               const std::atomic<bool>* parar);
 
@@ -22,5 +23,7 @@ Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
 // variable QUELDA_NUM, then "quelda-num" beside the running executable.
 void FijaProgramaCriba(const std::string& ruta);
 
-// The child side: quelda-num runs this for its hidden sub-command. Returns the exit code.
-int EjecutaCribaHija(int argc, char** argv);
+// For a program that may be ended by SIGTERM, SIGHUP or SIGINT while a sieve child runs:
+// the child's process group is killed, its folder removed, and the program then ends by that
+// signal as it would have without the handler. Without children running it ends at once.
+void TerminaConLaCribaAnteSenales();
