@@ -30,6 +30,7 @@
 #include "core/TextoNumerico.h"
 #include "core/Windows1252.h"
 #include "lessons/primes/FactorizaIngenuo.h"
+#include "lessons/primes/TablaPi.h"
 #include "shell/TrabajoEnFondo.h"
 #include "shell/ModGlobal.h"
 #include "shell/RegistroLecciones.h"
@@ -114,6 +115,7 @@ FormPrimos::FormPrimos(QWidget* parent)
     CreaPaginaCuestiones();
     Conecta();
     Carga();
+    if (wbIntro) new TablaPi(wbIntro, PanelFicha(1));
 }
 
 FormPrimos::~FormPrimos() = default;
