@@ -10,6 +10,10 @@
 #include <ecm.h>
 #include <gmp.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 struct NivelEcm {
@@ -36,6 +40,25 @@ int DebeAbandonar() {
     return tAbandona && tAbandona->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
+// GMP-ECM 7.0.5 loses the coefficients of the curve of every run (ell_curve_init inside ecm(),
+// never cleared): a few integers per curve that nobody can free. The sanitized build is told
+// to overlook what is allocated inside ecm_factor, and only that.
+class SinVigilarFugas {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    SinVigilarFugas() {
+        __lsan_disable();
+    }
+    ~SinVigilarFugas() {
+        __lsan_enable();
+    }
+#else
+    SinVigilarFugas() = default;
+#endif
+    SinVigilarFugas(const SinVigilarFugas&) = delete;
+    SinVigilarFugas& operator=(const SinVigilarFugas&) = delete;
+};
+
 struct Mpz {
     mpz_t v;
     Mpz() { mpz_init(v); }
@@ -52,6 +75,9 @@ bool EcmEnHilos(const Z& n, int& curvas, int hilos, const std::function<bool()>&
     fmpz_get_mpz(numero.v, n);
     std::atomic<int> siguiente{curvas}, hechas{curvas};
     std::atomic<bool> abandona{false}, hallado{false};
+    // The factor stays a GMP integer until the calling thread takes it: FLINT keeps caches
+    // per thread, and the workers must leave none behind.
+    Mpz hallazgo;
     std::mutex mutexFactor;
     std::random_device azar;
     std::vector<unsigned long> semillas;
@@ -65,15 +91,19 @@ bool EcmEnHilos(const Z& n, int& curvas, int hilos, const std::function<bool()>&
             if (b1 == 0) break;
             ecm_params p;
             ecm_init(p);
+            // Each curve its own seed (ecm_init made the state, ecm_clear frees it).
             gmp_randseed_ui(p->rng, semilla + (unsigned long)indice);
             p->stop_asap = DebeAbandonar;
-            const int r = ecm_factor(f.v, numero.v, b1, p);
+            const int r = [&] {
+                [[maybe_unused]] const SinVigilarFugas sinVigilar;
+                return ecm_factor(f.v, numero.v, b1, p);
+            }();
             ecm_clear(p);
             if (abandona.load()) break;
             hechas.fetch_add(1);
             if (r > 0 && mpz_cmp_ui(f.v, 1) > 0 && mpz_cmp(f.v, numero.v) < 0) {
                 std::lock_guard<std::mutex> cerrojo(mutexFactor);
-                if (!hallado.exchange(true)) fmpz_set_mpz(factor, f.v);
+                if (!hallado.exchange(true)) mpz_set(hallazgo.v, f.v);
                 abandona = true;
             }
         }
@@ -92,5 +122,7 @@ bool EcmEnHilos(const Z& n, int& curvas, int hilos, const std::function<bool()>&
     }
     for (std::thread& t : obreros) t.join();
     curvas = hechas.load();
-    return hallado.load();
+    if (!hallado.load()) return false;
+    fmpz_set_mpz(factor, hallazgo.v);
+    return true;
 }
