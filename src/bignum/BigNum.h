@@ -58,6 +58,11 @@ int EulerFi(const std::string& n, std::string& resultado, const std::atomic<bool
 // The effort budget in seconds shared by Factors, EulerFi and Fi() in expressions (default 60).
 void FijaPresupuestoFactorizacion(double segundos);
 double PresupuestoFactorizacion();
+// For a program that may be ended by SIGTERM, SIGHUP or SIGINT while the factorization's
+// sieve child runs: the child's process group is killed, its temporary folder removed, and
+// the program then ends by that signal as it would have without the handler (at once when no
+// child runs).
+void TerminaConLaCribaAnteSenales();
 
 // The inverse of a modulo m in [0, m), or the empty text when none exists.
 int InvMod(const std::string& a, const std::string& m, std::string& resultado);
@@ -66,7 +71,8 @@ int ToBasis(int32_t base, const std::string& n, std::string& resultado);
 // gcd(a, b) ≥ 0.
 int BMcd(const std::string& a, const std::string& b, std::string& resultado);
 // a^e mod m in [0, m); fails for m ≤ 0; a negative e uses the inverse when it exists.
-int PowMod(const std::string& a, const std::string& e, const std::string& m, std::string& resultado);
+int PowMod(const std::string& a, const std::string& e, const std::string& m,
+           std::string& resultado);
 // x, y and g ≥ 0 with x·a + y·b = g.
 int BExMcd(const std::string& a, const std::string& b, std::string& x, std::string& y,
            std::string& g);

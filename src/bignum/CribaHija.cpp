@@ -26,7 +26,7 @@
 #include <flint/fmpz_factor.h>
 #include <flint/qsieve.h>
 
-#include "bignum/Factorizacion.h"
+#include "bignum/BigNum.h"
 
 extern char** environ;
 

@@ -22,8 +22,3 @@ Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
 // Where the quadratic-sieve child program lives (quelda-num). Defaults: the environment
 // variable QUELDA_NUM, then "quelda-num" beside the running executable.
 void FijaProgramaCriba(const std::string& ruta);
-
-// For a program that may be ended by SIGTERM, SIGHUP or SIGINT while a sieve child runs:
-// the child's process group is killed, its folder removed, and the program then ends by that
-// signal as it would have without the handler. Without children running it ends at once.
-void TerminaConLaCribaAnteSenales();
