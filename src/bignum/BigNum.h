@@ -71,8 +71,7 @@ int ToBasis(int32_t base, const std::string& n, std::string& resultado);
 // gcd(a, b) ≥ 0.
 int BMcd(const std::string& a, const std::string& b, std::string& resultado);
 // a^e mod m in [0, m); fails for m ≤ 0; a negative e uses the inverse when it exists.
-int PowMod(const std::string& a, const std::string& e, const std::string& m,
-           std::string& resultado);
+int PowMod(const std::string& a, const std::string& e, const std::string& m, std::string& resultado);
 // x, y and g ≥ 0 with x·a + y·b = g.
 int BExMcd(const std::string& a, const std::string& b, std::string& x, std::string& y,
            std::string& g);
