@@ -6,7 +6,8 @@
 #
 #   bench/compare.sh [BUILD_DIR]        (default: the repository's build/)
 #
-# Run counts may be changed from the environment: FACTOR_RUNS (per semiprime, 3),
+# Run counts may be changed from the environment: FACTOR_RUNS (per semiprime, 3: 9 runs per
+# size), FACTOR80_RUNS (the one 80-digit semiprime, 1; 0 leaves it out: PARI needs minutes),
 # RANDPRIME_RUNS (21: single random primes spread widely) and RUNS (the quick cases, 7).
 # Every answer is checked, so a fast wrong result never shows as a PASS.
 set -euo pipefail
@@ -18,6 +19,7 @@ num=$build/bin/quelda-num
 bench=$build/bench/bench_bignum
 
 factor_runs=${FACTOR_RUNS:-3}
+factor80_runs=${FACTOR80_RUNS:-1}
 randprime_runs=${RANDPRIME_RUNS:-21}
 runs=${RUNS:-7}
 
@@ -121,6 +123,11 @@ bajo_segundos() {
 # with s = 1, 2, 3 for each size d. Read through a name reference in factoriza_tamano.
 # shellcheck disable=SC2034
 {
+    semiprimos_30=(
+        "576406117025780281266459986347 700854710705819 822433106635313"
+        "218443500516667970148612744829 413241217594207 528610146365347"
+        "230075028085842976868122984027 386290229823541 595601468333647"
+    )
     semiprimos_40=(
         "4535863838851272053676544939675666283389 55087947042109917071 82338589154248222259"
         "2002017794978523635332793965818347286887 40275458169399518899 49708132097665778813"
@@ -141,13 +148,16 @@ bajo_segundos() {
         "7912433263322678299066754700900846302539495251514053411683682748724131 83907371138902009273079501577178357 94299620592620778513757326514806583"
         "2364832233576319953423281834250926157476757923469410836491719850270031 40168336215150403961775120617487743 58873044203517932895625931929888817"
     )
+    semiprimos_80=(
+        "80173080100597171440822270490667155981433344128898103445358867036101021004801529 8782676462582583763742495695671122054411 9128547595048483960127508707114942534539"
+    )
 }
 
 # Factors every semiprime of a size factor_runs times on each side; leaves all quelda times
 # in $todas_q and all PARI times in $todas_p, and the slowest per-semiprime medians in
 # $peor_q and $peor_p.
 factoriza_tamano() {
-    local digitos=$1 entrada n p q i tq tp mq mp
+    local digitos=$1 veces=${2:-$factor_runs} entrada n p q i tq tp mq mp
     local -n lista=semiprimos_$digitos
     todas_q=()
     todas_p=()
@@ -157,8 +167,8 @@ factoriza_tamano() {
         read -r n p q <<<"$entrada"
         tq=()
         tp=()
-        for ((i = 0; i < factor_runs; i++)); do
-            cronometra "$num" factor "$n"
+        for ((i = 0; i < veces; i++)); do
+            cronometra "$num" factor "$n" --budget 3600
             exige "$p^1"$'\n'"$q^1" "quelda-num factor"
             tq+=("$us")
             cronometra pari "factorint($n)"
@@ -176,21 +186,46 @@ factoriza_tamano() {
     done
 }
 
-caso_factor_grande() {
-    local digitos
-    for digitos in 60 70; do
+# The whole-run median of each size against PARI's, with the target ratio of that size.
+caso_factor_semiprimos() {
+    local digitos limite
+    for digitos in 30 40 50 60 70; do
+        case $digitos in
+            30 | 40) limite=1.0 ;;
+            50) limite=0.8 ;;
+            *) limite=0.5 ;;
+        esac
         factoriza_tamano "$digitos"
-        contra_par "factor ${digitos} digits (median)" 0.5 PARI \
+        contra_par "factor ${digitos} digits (median)" "$limite" PARI \
             "$(mediana "${todas_q[@]}")" "$(mediana "${todas_p[@]}")"
     done
 }
 
-caso_factor_pequeno() {
-    local digitos
-    for digitos in 40 50; do
-        factoriza_tamano "$digitos"
-        bajo_segundos "factor ${digitos} digits (slowest N)" 0.5 "$peor_q" "$peor_p"
+# 80 digits: the ratio is shown, with no target (PARI takes minutes).
+caso_factor_80() {
+    ((factor80_runs > 0)) || return 0
+    factoriza_tamano 80 "$factor80_runs"
+    fila "factor 80 digits (median)" "$(segundos "$(mediana "${todas_q[@]}")")" \
+        "$(segundos "$(mediana "${todas_p[@]}")")" \
+        "$(cociente "$(mediana "${todas_q[@]}")" "$(mediana "${todas_p[@]}")")" "(reported)" ""
+}
+
+# 2^2 · 145487 · p^3 · q^2 with p and q of 21 digits (gp: setrand(7), randomprime in
+# [10^20, 3·10^20] twice): complete within the default budget of 60 s, PARI for reference.
+caso_factor_potencias() {
+    local n=411810985987318342040181645124870435182763067935300706492542903961376449097458004274989752708893002807089708
+    local esperado=$'2^2\n145487^1\n186239715463131920833^2\n273247616980169374429^3'
+    local tq=() tp=() i
+    for ((i = 0; i < 3; i++)); do
+        cronometra "$num" factor "$n"
+        exige "$esperado" "quelda-num factor"
+        tq+=("$us")
     done
+    cronometra pari "factorint($n)"
+    contiene "gp factorint" 145487 186239715463131920833 273247616980169374429
+    tp+=("$us")
+    bajo_segundos "factor 108 digits 2^2*145487*p^3*q^2" 60 "$(mediana "${tq[@]}")" \
+        "$(mediana "${tp[@]}")"
 }
 
 # Two 64-bit primes whose product has 128 bits (gp: setrand(1), randomprime in
@@ -206,7 +241,7 @@ caso_phi() {
         exige "$fi" "gp eulerphi"
         tp+=("$us")
     done
-    bajo_segundos "phi 128-bit semiprime" 0.2 "$(mediana "${tq[@]}")" "$(mediana "${tp[@]}")"
+    contra_par "phi 128-bit semiprime" 1.5 "gp eulerphi" "$(mediana "${tq[@]}")" "$(mediana "${tp[@]}")"
 }
 
 caso_primo_aleatorio() {
@@ -238,7 +273,18 @@ caso_cuenta_primos() {
         exige 105097565 "primesieve --count"
         tp+=("$us")
     done
-    contra_par "primes 2^31-1 --count" 3 primesieve "$(mediana "${tq[@]}")" "$(mediana "${tp[@]}")"
+    contra_par "primes 2^31-1 --count" 1.0 primesieve "$(mediana "${tq[@]}")" "$(mediana "${tp[@]}")"
+    # Beyond the sieve's range: primesieve would need minutes, so there is no peer.
+    local t cumple
+    tq=()
+    for ((i = 0; i < runs; i++)); do
+        cronometra "$num" primes 1000000000000000 --count
+        exige 29844570422669 "quelda-num primes 10^15 --count"
+        tq+=("$us")
+    done
+    t=$(mediana "${tq[@]}")
+    awk -v us="$t" 'BEGIN { exit !(us < 1e6) }' && cumple=0 || cumple=1
+    veredicto "primes 10^15 --count" "$(segundos "$t")" - - "< 1 s" "$cumple"
 }
 
 # ListPrimes(2^31 - 1) into a vector, in the benchmark program: its own wall time (ms) and
@@ -282,7 +328,7 @@ caso_potencia() {
 
 echo "quelda-num: $num"
 echo "peers: $(gp --version-short 2>/dev/null || echo gp), $(primesieve --version | head -1)"
-echo "cores: $(nproc); runs: factor ${factor_runs} per semiprime, randprime ${randprime_runs}, others ${runs}"
+echo "cores: $(nproc); runs: factor ${factor_runs} per semiprime (80 digits: ${factor80_runs}), randprime ${randprime_runs}, others ${runs}"
 echo
 # Both sides start once before any timing, so that neither pays for a cold page cache.
 "$num" bits 1 >/dev/null
@@ -290,8 +336,9 @@ pari "1" >/dev/null
 primesieve 100 --quiet >/dev/null
 
 fila case quelda peer ratio target result
-caso_factor_grande
-caso_factor_pequeno
+caso_factor_semiprimos
+caso_factor_80
+caso_factor_potencias
 caso_phi
 caso_primo_aleatorio
 caso_cuenta_primos

@@ -64,6 +64,11 @@ int EulerFi(const std::string& n, std::string& resultado, const std::atomic<bool
 // The effort budget in seconds shared by Factors, EulerFi and Fi() in expressions (default 60).
 void FijaPresupuestoFactorizacion(double segundos);
 double PresupuestoFactorizacion();
+// For a program that may be ended by SIGTERM, SIGHUP or SIGINT while the factorization's
+// sieve child runs: the child's process group is killed, its temporary folder removed, and
+// the program then ends by that signal as it would have without the handler (at once when no
+// child runs).
+void TerminaConLaCribaAnteSenales();
 
 // The inverse of a modulo m in [0, m), or the empty text when none exists.
 int InvMod(const std::string& a, const std::string& m, std::string& resultado);

@@ -1,22 +1,21 @@
-// The factorization engine: trial division, then for every composite piece perfect powers,
-// Pollard rho, a size-bounded amount of ECM and finally the quadratic sieve, which runs in a
-// child process (FLINT's sieve writes files into the current folder, reseeds rand() and
-// cannot be interrupted; a child can be killed and its folder removed).
+// The factorization engine. Trial division, then the open pieces one at a time, smallest
+// first: perfect powers, primality, and by size either PARI's factorint (up to about 50
+// digits) or Pollard rho, GMP-ECM on every core and FLINT's quadratic sieve in a child
+// process. Every prime found is divided out of every piece at once, and pieces that
+// share a factor are split by their gcd, so a piece set aside comes back as soon as anything
+// about it changes, and what is left when the time runs out is exactly what nobody could
+// split.
 #include "bignum/Factorizacion.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sched.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -25,9 +24,10 @@
 #include <flint/fmpz_factor.h>
 #include <flint/ulong_extras.h>
 
+#include "bignum/CribaHija.h"
 #include "bignum/Enteros.h"
-
-extern char** environ;
+#include "bignum/MotorEcm.h"
+#include "bignum/MotorPari.h"
 
 namespace {
 
@@ -40,12 +40,12 @@ constexpr ulong kPrimosTentativa = 6542;
 constexpr int kPrimosPorPalabra = 4;
 // Primes up to this many digits are proven; larger ones are accepted on BPSW.
 constexpr size_t kDigitosProbados = 300;
-// Below this size the sieve is quick enough that ECM would only delay it.
-constexpr int kDigitosSinEcm = 45;
+// Up to this size PARI's factorint beats FLINT's quadratic sieve (whose child process alone
+// costs more than PARI's whole factorization at 40 digits); above it FLINT's sieve on several
+// threads wins.
+constexpr int kDigitosPari = 52;
 // Share of the expected sieve time that ECM may spend looking for a small factor first.
 constexpr double kParteEcm = 0.1;
-// The child's output is a handful of factors; anything much larger is not our child.
-constexpr size_t kSalidaMaxima = 1 << 20;
 
 // Now plus some seconds; beyond 30 years is as good as never and would overflow the clock.
 Reloj::time_point Dentro(double segundos) {
@@ -101,14 +101,15 @@ struct Pieza {
     // ECM curves of the schedule already run on this piece or the one it came from: a part
     // of a number carries on where the curves on the whole left off.
     int curvasEcm = 0;
+    // Nothing more to try on it as it is; it is looked at again once it changes.
+    bool apartada = false;
 };
 
-// Invariant: |n| = product of primos[i]^e * product of (pendientes and sinResolver)^veces, and
-// no piece is divisible by a prime already found.
+// Invariant: |n| = product of primos[i]^e * product of abiertas^veces; the open pieces are
+// pairwise coprime and none is divisible by a prime already found.
 struct Trabajo {
     std::vector<std::pair<Z, uint64_t>> primos;
-    std::vector<Pieza> pendientes;
-    std::vector<Pieza> sinResolver;
+    std::vector<Pieza> abiertas;
     Limite limite;
     flint_rand_t azar;
 };
@@ -123,17 +124,11 @@ int Digitos(const Z& z) {
     return int(fmpz_sizeinbase(z, 10));
 }
 
-void QuitaDePiezas(std::vector<Pieza>& piezas, const Z& p, uint64_t& exponente) {
-    for (Pieza& pieza : piezas)
-        if (const slong v = fmpz_remove(pieza.valor, pieza.valor, p); v > 0)
-            exponente += uint64_t(v) * pieza.veces;
-}
-
-// Records a prime and divides it out of every piece still waiting.
-void AnotaPrimo(Trabajo& t, const Z& p, uint64_t exponente) {
-    QuitaDePiezas(t.pendientes, p, exponente);
-    QuitaDePiezas(t.sinResolver, p, exponente);
-    t.primos.emplace_back(p, exponente);
+// The cores this process may run on (taskset and containers restrict them).
+int Nucleos() {
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return std::max(1, CPU_COUNT(&cpus));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 void DivisionTentativa(Trabajo& t, Z& n) {
@@ -154,24 +149,81 @@ void DivisionTentativa(Trabajo& t, Z& n) {
     }
 }
 
+// Records a prime and divides it out of every open piece; a piece it divided is new work.
+void AnotaPrimo(Trabajo& t, const Z& p, uint64_t exponente) {
+    for (size_t i = 0; i < t.abiertas.size();) {
+        Pieza& pieza = t.abiertas[i];
+        if (const slong v = fmpz_remove(pieza.valor, pieza.valor, p); v > 0) {
+            exponente += uint64_t(v) * pieza.veces;
+            pieza.apartada = false;
+        }
+        if (fmpz_is_one(pieza.valor))
+            t.abiertas.erase(t.abiertas.begin() + ptrdiff_t(i));
+        else
+            ++i;
+    }
+    t.primos.emplace_back(p, exponente);
+}
+
+// Adds a piece to the open ones: the primes already found are divided out of it, and where
+// it shares a factor g with an open piece both are replaced by g and their parts prime to it.
+// Each split lowers the product of the values, so this ends; the pieces stay pairwise coprime.
+void Agrega(Trabajo& t, Pieza nueva) {
+    std::vector<Pieza> cola;
+    cola.push_back(std::move(nueva));
+    Z g;
+    while (!cola.empty()) {
+        Pieza a = std::move(cola.back());
+        cola.pop_back();
+        for (auto& [p, e] : t.primos)
+            if (const slong v = fmpz_remove(a.valor, a.valor, p); v > 0) e += uint64_t(v) * a.veces;
+        if (fmpz_is_one(a.valor)) continue;
+        bool partida = false;
+        for (size_t i = 0; i < t.abiertas.size() && !partida; ++i) {
+            Pieza& b = t.abiertas[i];
+            fmpz_gcd(g, a.valor, b.valor);
+            if (fmpz_is_one(g)) continue;
+            partida = true;
+            if (fmpz_equal(g, a.valor) && fmpz_equal(g, b.valor)) {
+                b.veces += a.veces;
+                break;
+            }
+            Pieza otra = std::move(b);
+            t.abiertas.erase(t.abiertas.begin() + ptrdiff_t(i));
+            const int curvas = std::min(a.curvasEcm, otra.curvasEcm);
+            fmpz_divexact(a.valor, a.valor, g);
+            fmpz_divexact(otra.valor, otra.valor, g);
+            cola.push_back({g, a.veces + otra.veces, curvas});
+            for (Pieza* resto : {&a, &otra})
+                if (!fmpz_is_one(resto->valor))
+                    cola.push_back({resto->valor, resto->veces, curvas});
+        }
+        if (!partida) t.abiertas.push_back(std::move(a));
+    }
+}
+
+// Splits a piece by the given divisors into new pieces; false when none of them splits it.
+bool Reparte(Trabajo& t, const Pieza& pieza, const std::vector<Z>& divisores) {
+    Z resto = pieza.valor, g;
+    std::vector<Z> partes;
+    for (const Z& d : divisores) {
+        fmpz_gcd(g, d, resto);
+        if (fmpz_is_one(g) || fmpz_equal(g, resto)) continue;
+        fmpz_divexact(resto, resto, g);
+        partes.push_back(g);
+    }
+    if (partes.empty()) return false;
+    partes.push_back(std::move(resto));
+    for (Z& parte : partes) Agrega(t, {std::move(parte), pieza.veces, pieza.curvasEcm});
+    return true;
+}
+
 // A piece that fits in a word: FLINT factors and proves it completely at once.
 void FactorizaPalabra(Trabajo& t, ulong x, uint64_t veces) {
     n_factor_t f;
     n_factor_init(&f);
     n_factor(&f, x, 1);
     for (int i = 0; i < f.num; ++i) AnotaPrimo(t, DesdePalabra(f.p[i]), uint64_t(f.exp[i]) * veces);
-}
-
-// Splits `valor` into the given divisors and what is left, all as new pieces.
-void Reparte(Trabajo& t, const Pieza& pieza, const std::vector<Z>& divisores) {
-    Z resto = pieza.valor, g;
-    for (const Z& d : divisores) {
-        fmpz_gcd(g, d, resto);
-        if (fmpz_is_one(g) || fmpz_equal(g, resto)) continue;
-        fmpz_divexact(resto, resto, g);
-        t.pendientes.push_back({g, pieza.veces, pieza.curvasEcm});
-    }
-    t.pendientes.push_back({resto, pieza.veces, pieza.curvasEcm});
 }
 
 // A few milliseconds of Brent's rho: it catches the factors just above trial division.
@@ -185,10 +237,15 @@ bool Rho(Trabajo& t, const Z& c, Z& factor) {
            fmpz_cmp_ui(factor, 1) > 0 && fmpz_cmp(factor, c) < 0;
 }
 
-// Seconds the sieve needs for a number of this many digits on this machine's class of
+// Seconds FLINT's sieve needs for a number of this many digits on this machine's class of
 // hardware: about 1 s at 60 digits and seven times more every ten digits.
 double TiempoCriba(int digitos) {
     return std::pow(10.0, (digitos - 60) / 11.8);
+}
+
+// Seconds PARI's factorint needs: about 0.03 s at 40 digits and 0.35 s at 50.
+double TiempoPari(int digitos) {
+    return 0.35 * std::pow(10.0, (digitos - 50) / 9.5);
 }
 
 // Whether the sieve might finish in the budget left, even if the estimate is four times too
@@ -197,42 +254,11 @@ bool CribaPosible(const Limite& limite, int digitos) {
     return limite.cabe(TiempoCriba(digitos) / 4);
 }
 
-struct NivelEcm {
-    ulong b1;
-    int curvas;
-};
-
-// The usual ECM levels: enough curves at each B1 to find most factors of 15, 20, 25, ... digits.
-constexpr NivelEcm kNivelesEcm[] = {{2000, 25},       {11000, 90},     {50000, 300},
-                                    {250000, 700},    {1000000, 1800}, {3000000, 5100},
-                                    {11000000, 10600}};
-
-bool Ecm(Trabajo& t, Pieza& pieza, Z& factor) {
-    const Z& c = pieza.valor;
-    const int digitos = Digitos(c);
-    if (digitos < kDigitosSinEcm) return false;
-    // When the sieve has no chance within the budget, ECM is all there is: it gets everything.
-    const auto tope = CribaPosible(t.limite, digitos) ? Dentro(kParteEcm * TiempoCriba(digitos))
-                                                      : Reloj::time_point::max();
-    int indice = 0;
-    for (const NivelEcm& nivel : kNivelesEcm)
-        for (int curva = 0; curva < nivel.curvas; ++curva, ++indice) {
-            if (indice < pieza.curvasEcm) continue;
-            if (!t.limite.cabe(4 * SegundosMr(digitos)) || Reloj::now() >= tope) return false;
-            pieza.curvasEcm = indice + 1;
-            if (fmpz_factor_ecm(factor, 1, nivel.b1, 50 * nivel.b1, t.azar, c) &&
-                fmpz_cmp_ui(factor, 1) > 0 && fmpz_cmp(factor, c) < 0)
-                return true;
-        }
-    return false;
-}
-
-// Threads for the sieve, as measured with FLINT 2.9 on 15 cores: below 45 digits more threads
-// only slow it down, from there the best count grows slowly, and its relation collection
-// stops scaling at about eight threads until some 68 digits.
+// Threads for the sieve, as measured with FLINT 2.9 on 15 cores: from 50 digits the best
+// count grows slowly, and its relation collection stops scaling at about eight threads until
+// some 68 digits.
 int HilosCriba(int digitos) {
-    const int nucleos = int(std::max(1u, std::thread::hardware_concurrency()));
-    if (digitos < 45) return 1;
+    const int nucleos = Nucleos();
     if (digitos < 50) return std::min(nucleos, 2);
     if (digitos < 56) return std::min(nucleos, 4);
     if (digitos < 60) return std::min(nucleos, 6);
@@ -265,124 +291,55 @@ std::string ProgramaCriba() {
     return (propio.parent_path() / "quelda-num").string();
 }
 
-void Recoge(pid_t pid) {
-    int estado = 0;
-    while (waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
-    }
+// Up to about 50 digits: PARI's factorint on its own thread, waited for while the budget
+// lasts. ECM on the other cores alongside only slowed PARI's sieve down (they share the
+// caches) by more than it ever won. PARI cannot be interrupted, so it only starts when it
+// fits; after a stop it finishes unheard.
+bool FactorizaConPari(Trabajo& t, const Pieza& pieza, std::vector<Z>& divisores) {
+    if (!t.limite.cabe(TiempoPari(Digitos(pieza.valor)))) return false;
+    std::future<std::vector<Z>> pari = FactoresConPari(pieza.valor);
+    while (pari.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        if (t.limite.agotado()) return false;
+    divisores = pari.get();
+    return !divisores.empty();
 }
 
-// Reads the child's output until it exits; false when it failed, flooded the pipe or had to
-// be killed because the budget ran out or the caller stopped.
-bool EsperaHija(pid_t pid, int tubo, const Limite& limite, std::string& salida) {
-    bool abierto = true;
-    for (;;) {
-        if (limite.agotado() || salida.size() > kSalidaMaxima) {
-            kill(pid, SIGKILL);
-            Recoge(pid);
-            return false;
-        }
-        if (abierto) {
-            pollfd p{tubo, POLLIN, 0};
-            if (poll(&p, 1, 10) <= 0) continue;
-            char bloque[4096];
-            const ssize_t leidos = read(tubo, bloque, sizeof bloque);
-            if (leidos > 0)
-                salida.append(bloque, size_t(leidos));
-            else if (leidos == 0 || (errno != EINTR && errno != EAGAIN))
-                abierto = false;
-            continue;
-        }
-        int estado = 0;
-        const pid_t hecho = waitpid(pid, &estado, WNOHANG);
-        if (hecho == pid) return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
-        // With SIGCHLD ignored the child reaps itself and its status is lost: trust the output.
-        if (hecho < 0 && errno == ECHILD) return !salida.empty();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-pid_t LanzaHija(const std::string& programa, const std::string& carpeta, int tubo,
-                std::vector<std::string> argumentos) {
-    posix_spawn_file_actions_t acciones;
-    posix_spawn_file_actions_init(&acciones);
-    posix_spawn_file_actions_addopen(&acciones, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&acciones, tubo, STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&acciones, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&acciones, carpeta.c_str());
-    posix_spawnattr_t atributos;
-    posix_spawnattr_init(&atributos);
-    sigset_t senales;
-    sigemptyset(&senales);
-    posix_spawnattr_setsigmask(&atributos, &senales);
-    sigaddset(&senales, SIGPIPE);
-    posix_spawnattr_setsigdefault(&atributos, &senales);
-    posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    std::vector<char*> argv;
-    for (std::string& a : argumentos) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const bool conRuta = programa.find('/') != std::string::npos;
-    const int error =
-        conRuta ? posix_spawn(&pid, programa.c_str(), &acciones, &atributos, argv.data(), environ)
-                : posix_spawnp(&pid, programa.c_str(), &acciones, &atributos, argv.data(), environ);
-    posix_spawnattr_destroy(&atributos);
-    posix_spawn_file_actions_destroy(&acciones);
-    return error == 0 ? pid : -1;
-}
-
-std::vector<Z> LeeFactores(const std::string& salida) {
-    std::vector<Z> factores;
-    size_t inicio = 0;
-    while (inicio < salida.size()) {
-        size_t fin = salida.find('\n', inicio);
-        if (fin == std::string::npos) fin = salida.size();
-        if (Z f; LeeEntero(std::string_view(salida).substr(inicio, fin - inicio), f))
-            factores.push_back(std::move(f));
-        inicio = fin + 1;
-    }
-    return factores;
-}
-
-// Runs the sieve on c in a child process inside a private temporary folder, which is removed
-// afterwards whatever happened. Empty when the child could not run, failed or was stopped.
-std::vector<Z> CribaEnHija(const Z& c, const Limite& limite) {
-    const std::string programa = ProgramaCriba();
-    if (programa.empty()) return {};
-    std::error_code error;
-    std::string plantilla = (fs::temp_directory_path(error) / "quelda-criba-XXXXXX").string();
-    if (error || !mkdtemp(plantilla.data())) return {};
-    int tubo[2];
-    if (pipe2(tubo, O_CLOEXEC) != 0) {
-        fs::remove_all(plantilla, error);
-        return {};
-    }
-    const pid_t pid =
-        LanzaHija(programa, plantilla, tubo[1],
-                  {programa, "__criba", c.str(), std::to_string(HilosCriba(Digitos(c)))});
-    close(tubo[1]);
-    std::string salida;
-    const bool bien = pid > 0 && EsperaHija(pid, tubo[0], limite, salida);
-    close(tubo[0]);
-    fs::remove_all(plantilla, error);
-    return bien ? LeeFactores(salida) : std::vector<Z>{};
-}
-
-// A composite piece that is not a perfect power: the cheap methods first, then the sieve.
-void Parte(Trabajo& t, Pieza pieza) {
+// Above that: ECM for a share of the expected sieve time (all of the budget when the sieve
+// cannot finish in it), then the sieve.
+bool EcmYCriba(Trabajo& t, Pieza& pieza, std::vector<Z>& divisores) {
+    const int digitos = Digitos(pieza.valor);
+    const bool criba = CribaPosible(t.limite, digitos);
+    const auto tope = criba ? Dentro(kParteEcm * TiempoCriba(digitos)) : Reloj::time_point::max();
     Z factor;
-    if (Rho(t, pieza.valor, factor) || (!t.limite.agotado() && Ecm(t, pieza, factor))) {
-        Reparte(t, pieza, {factor});
-        return;
+    if (EcmEnHilos(
+            pieza.valor, pieza.curvasEcm, Nucleos(),
+            [&] { return t.limite.cabe(4 * SegundosMr(digitos)) && Reloj::now() < tope; },
+            factor)) {
+        divisores = {factor};
+        return true;
     }
-    if (CribaPosible(t.limite, Digitos(pieza.valor)))
-        if (const std::vector<Z> factores = CribaEnHija(pieza.valor, t.limite); !factores.empty()) {
-            const size_t antes = t.pendientes.size();
-            Reparte(t, pieza, factores);
-            // Only the piece itself came back: the sieve found nothing useful.
-            if (t.pendientes.size() > antes + 1) return;
-            t.pendientes.pop_back();
-        }
-    t.sinResolver.push_back(std::move(pieza));
+    if (!criba || !CribaPosible(t.limite, digitos)) return false;
+    divisores = CribaEnHija(ProgramaCriba(), pieza.valor, HilosCriba(digitos),
+                            [&] { return !t.limite.agotado(); });
+    return !divisores.empty();
+}
+
+// A composite piece that is not a perfect power. PARI's factorint looks for small factors
+// itself; above its range rho catches those just above trial division before ECM starts.
+void Parte(Trabajo& t, Pieza pieza) {
+    std::vector<Z> divisores;
+    bool hallado = false;
+    if (Digitos(pieza.valor) <= kDigitosPari) {
+        hallado = FactorizaConPari(t, pieza, divisores);
+    } else if (Z factor; Rho(t, pieza.valor, factor)) {
+        divisores = {factor};
+        hallado = true;
+    } else if (!t.limite.agotado()) {
+        hallado = EcmYCriba(t, pieza, divisores);
+    }
+    if (hallado && Reparte(t, pieza, divisores)) return;
+    pieza.apartada = true;
+    t.abiertas.push_back(std::move(pieza));
 }
 
 // 1: proven (or too large to prove and BPSW says prime), 0: composite, -1: undecided.
@@ -393,35 +350,42 @@ int Primalidad(const Z& c) {
     return r == 1 ? 1 : (r == 0 ? 0 : -1);
 }
 
+void Aparta(Trabajo& t, Pieza pieza) {
+    pieza.apartada = true;
+    t.abiertas.push_back(std::move(pieza));
+}
+
 void Procesa(Trabajo& t, Pieza pieza) {
-    if (fmpz_is_one(pieza.valor)) return;
     if (fmpz_abs_fits_ui(pieza.valor)) {
         FactorizaPalabra(t, fmpz_get_ui(pieza.valor), pieza.veces);
         return;
     }
-    if (!t.limite.cabe(SegundosPotencia(Digitos(pieza.valor)))) {
-        t.sinResolver.push_back(std::move(pieza));
-        return;
-    }
+    if (!t.limite.cabe(SegundosPotencia(Digitos(pieza.valor)))) return Aparta(t, std::move(pieza));
     Z raiz;
     if (const int k = fmpz_is_perfect_power(raiz, pieza.valor); k > 1) {
-        t.pendientes.push_back({raiz, pieza.veces * uint64_t(k), pieza.curvasEcm});
+        Agrega(t, {raiz, pieza.veces * uint64_t(k), pieza.curvasEcm});
         return;
     }
-    if (!t.limite.cabe(SegundosMr(Digitos(pieza.valor)))) {
-        t.sinResolver.push_back(std::move(pieza));
-        return;
-    }
+    if (!t.limite.cabe(SegundosMr(Digitos(pieza.valor)))) return Aparta(t, std::move(pieza));
     switch (Primalidad(pieza.valor)) {
         case 1:
             AnotaPrimo(t, pieza.valor, pieza.veces);
             return;
         case -1:
-            t.sinResolver.push_back(std::move(pieza));
-            return;
+            return Aparta(t, std::move(pieza));
         default:
             Parte(t, std::move(pieza));
     }
+}
+
+// The smallest piece not set aside, or none.
+std::optional<size_t> Siguiente(const Trabajo& t) {
+    std::optional<size_t> menor;
+    for (size_t i = 0; i < t.abiertas.size(); ++i)
+        if (!t.abiertas[i].apartada &&
+            (!menor || fmpz_cmp(t.abiertas[i].valor, t.abiertas[*menor].valor) < 0))
+            menor = i;
+    return menor;
 }
 
 void OrdenaPrimos(std::vector<std::pair<Z, uint64_t>>& primos) {
@@ -442,11 +406,10 @@ Factorizacion Resultado(Trabajo& t) {
     Factorizacion r;
     for (const auto& [p, e] : t.primos) r.factores.emplace_back(p.str(), e);
     Z resto(1), potencia;
-    for (const auto* piezas : {&t.pendientes, &t.sinResolver})
-        for (const Pieza& pieza : *piezas) {
-            fmpz_pow_ui(potencia, pieza.valor, pieza.veces);
-            fmpz_mul(resto, resto, potencia);
-        }
+    for (const Pieza& pieza : t.abiertas) {
+        fmpz_pow_ui(potencia, pieza.valor, pieza.veces);
+        fmpz_mul(resto, resto, potencia);
+    }
     if (!fmpz_is_one(resto)) {
         r.factores.emplace_back(resto.str(), 1);
         r.completa = false;
@@ -473,11 +436,15 @@ Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
     t.limite = CreaLimite(presupuesto, parar);
     flint_randinit(t.azar);
     SiembraAzar(t.azar);
+    // Anything beyond a word may need PARI: its start-up overlaps the first steps.
+    if (!fmpz_abs_fits_ui(z)) PreparaPari();
     DivisionTentativa(t, z);
-    if (!fmpz_is_one(z)) t.pendientes.push_back({z, 1});
-    while (!t.pendientes.empty() && !t.limite.agotado()) {
-        Pieza pieza = std::move(t.pendientes.back());
-        t.pendientes.pop_back();
+    if (!fmpz_is_one(z)) t.abiertas.push_back({z, 1});
+    while (!t.limite.agotado()) {
+        const std::optional<size_t> i = Siguiente(t);
+        if (!i) break;
+        Pieza pieza = std::move(t.abiertas[*i]);
+        t.abiertas.erase(t.abiertas.begin() + ptrdiff_t(*i));
         Procesa(t, std::move(pieza));
     }
     flint_randclear(t.azar);

@@ -8,19 +8,17 @@
 
 struct Factorizacion {
     // Distinct primes ascending, with exponents; when incompleta, the last entry is the
-    // composite or unproven cofactor with exponent 1.
+    // product of what is still open (composite or unproven) with exponent 1.
     std::vector<std::pair<std::string, uint64_t>> factores;
     bool completa = true;
 };
 
 // Factors |n| (decimal text of an integer, already validated) within `presupuesto` seconds,
-// stopping early when *parar becomes true. n < 2 gives an empty, complete result.
+// stopping early when *parar becomes true. Every prime found before the end is reported.
+// n < 2 gives an empty, complete result.
 Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
                               const std::atomic<bool>* parar);
 
 // Where the quadratic-sieve child program lives (quelda-num). Defaults: the environment
 // variable QUELDA_NUM, then "quelda-num" beside the running executable.
 void FijaProgramaCriba(const std::string& ruta);
-
-// The child side: quelda-num runs this for its hidden sub-command. Returns the exit code.
-int EjecutaCribaHija(int argc, char** argv);

@@ -1,18 +1,21 @@
 // quelda-num: the big-number library and its wrappers from a terminal (and for the
 // benchmarks). Prints the result on one line and exits 0, or prints "Error" and exits 1;
 // a usage error exits 2.
-#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include "bignum/BigNum.h"
+#include "bignum/ConteoPrimos.h"
+#include "bignum/CribaHija.h"
+#include "bignum/Enteros.h"
 #include "bignum/Factorizacion.h"
 #include "bignum/ModBigNum.h"
 #include "core/Dialogos.h"
@@ -20,7 +23,7 @@
 namespace {
 
 const char* const kUso =
-    "Uso: quelda-num ORDEN [opciones] ARGUMENTOS\n"
+    "Uso: quelda-num [opciones] ORDEN ARGUMENTOS (las opciones, antes o después de la orden)\n"
     "  eval [--entero] [--max N] EXPR   evalúa una expresión (racional salvo --entero)\n"
     "  decimal [--precision P] X        X en decimales con coma\n"
     "  isprime N                        \"primo\" o \"compuesto\"\n"
@@ -28,7 +31,8 @@ const char* const kUso =
     "  factor N                         \"p^e\" por línea; \"incompleto\" al final si no acabó\n"
     "  phi N | mcd A B | inv A M | powmod A E M | mod A M | base B N\n"
     "  crt R1 M1 R2 M2 ...\n"
-    "  primes LIMITE [--count]          los primos hasta LIMITE, o solo cuántos hay\n"
+    "  primes LIMITE [--count]          los primos hasta LIMITE (2147483647 a lo sumo), o solo\n"
+    "                                   cuántos hay (LIMITE hasta 10^18)\n"
     "  --budget SEGUNDOS                presupuesto de factor y phi (60 por defecto)\n";
 
 // The bound message of the expression wrapper goes to standard error.
@@ -51,42 +55,71 @@ struct Orden {
     std::optional<int> precision;
 };
 
-class ErrorDeUso {};
+// A malformed command line: the message (if any) and the usage go to standard error.
+struct ErrorDeUso {
+    QString mensaje;
+};
 
-double Numero(const QString& texto) {
+// Read exactly as the library reads an integer; the range is checked too.
+int64_t Entero(const QString& que, const QString& texto, int64_t menor, int64_t mayor) {
+    Z z;
+    if (!LeeEntero(texto.toStdString(), z))
+        throw ErrorDeUso{QStringLiteral("%1 espera un número entero, no «%2»").arg(que, texto)};
+    if (!fmpz_fits_si(z) || fmpz_get_si(z) < menor || fmpz_get_si(z) > mayor)
+        throw ErrorDeUso{QStringLiteral("%1 debe estar entre %2 y %3, no «%4»")
+                             .arg(que, QString::number(menor), QString::number(mayor), texto)};
+    return fmpz_get_si(z);
+}
+
+double Numero(const QString& que, const QString& texto) {
     bool ok = false;
     const double v = texto.toDouble(&ok);
-    if (!ok) throw ErrorDeUso();
+    if (!ok || !std::isfinite(v))
+        throw ErrorDeUso{QStringLiteral("%1 espera un número, no «%2»").arg(que, texto)};
     return v;
 }
 
+// Options may stand anywhere; the first other word is the command.
 Orden Analiza(int argc, char** argv) {
-    if (argc < 2) throw ErrorDeUso();
     Orden orden;
-    orden.nombre = QString::fromLocal8Bit(argv[1]);
-    for (int i = 2; i < argc; ++i) {
+    bool conNombre = false;
+    for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
-        auto siguiente = [&]() {
-            if (++i >= argc) throw ErrorDeUso();
+        auto valor = [&]() {
+            if (++i >= argc) throw ErrorDeUso{QStringLiteral("falta el valor de %1").arg(a)};
             return QString::fromLocal8Bit(argv[i]);
         };
-        if (a == u"--entero") orden.entero = true;
-        else if (a == u"--count") orden.soloCuenta = true;
-        else if (a == u"--max") orden.cota = Numero(siguiente());
-        else if (a == u"--precision") orden.precision = int(Numero(siguiente()));
-        else if (a == u"--budget") FijaPresupuestoFactorizacion(Numero(siguiente()));
-        else orden.argumentos << a;
+        if (a == u"--entero") {
+            orden.entero = true;
+        } else if (a == u"--count") {
+            orden.soloCuenta = true;
+        } else if (a == u"--max") {
+            orden.cota = Numero(a, valor());
+        } else if (a == u"--precision") {
+            orden.precision = int(Entero(a, valor(), 0, 2147483647));
+        } else if (a == u"--budget") {
+            const double segundos = Numero(a, valor());
+            if (segundos < 0)
+                throw ErrorDeUso{QStringLiteral("--budget espera segundos, no «%1»").arg(segundos)};
+            FijaPresupuestoFactorizacion(segundos);
+        } else if (!conNombre) {
+            orden.nombre = a;
+            conNombre = true;
+        } else {
+            orden.argumentos << a;
+        }
     }
+    if (!conNombre) throw ErrorDeUso{};
     return orden;
 }
 
 void Exige(const Orden& orden, qsizetype cuantos) {
-    if (orden.argumentos.size() != cuantos) throw ErrorDeUso();
+    if (orden.argumentos.size() != cuantos) throw ErrorDeUso{};
 }
 
 bool EsEntero(const QString& t) {
-    static const QRegularExpression entero(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
-    return entero.match(t).hasMatch();
+    Z z;
+    return LeeEntero(t.toStdString(), z);
 }
 
 int Escribe(const QString& resultado) {
@@ -113,10 +146,11 @@ int Factor(const Orden& orden) {
 
 int Primos(const Orden& orden) {
     Exige(orden, 1);
-    bool ok = false;
-    const qlonglong limite = orden.argumentos[0].toLongLong(&ok);
-    if (!ok || limite < 0 || limite > 2147483647) return Escribe(kError);
-    if (orden.soloCuenta) return Escribe(QString::number(ListPrimes(int32_t(limite))));
+    const QString& texto = orden.argumentos[0];
+    if (orden.soloCuenta)
+        return Escribe(
+            QString::number(PiDe(Entero(QStringLiteral("LIMITE"), texto, 0, kMayorConteo))));
+    const int64_t limite = Entero(QStringLiteral("LIMITE"), texto, 0, 2147483647);
     std::vector<uint32_t> primos;
     ListPrimes(int32_t(limite), &primos);
     std::string salida;
@@ -159,12 +193,17 @@ int Ejecuta(const Orden& o) {
     if (n == u"isprime") {
         Exige(o, 1);
         if (!EsEntero(a[0])) return Escribe(kError);
-        return Escribe(IsPrime(a[0].toStdString()) ? QStringLiteral("primo") : QStringLiteral("compuesto"));
+        return Escribe(IsPrime(a[0].toStdString()) ? QStringLiteral("primo")
+                                                   : QStringLiteral("compuesto"));
     }
-    if (n == u"nextprime") { Exige(o, 1); return Escribe(SiguientePrimo(a[0])); }
+    if (n == u"nextprime") {
+        Exige(o, 1);
+        return Escribe(SiguientePrimo(a[0]));
+    }
     if (n == u"randprime") {
         Exige(o, 1);
-        return Escribe(PrimoAleatorio(int16_t(std::clamp(Numero(a[0]), -1.0, 32767.0))));
+        return Escribe(
+            PrimoAleatorio(int16_t(Entero(QStringLiteral("BITS"), a[0], -32768, 32767))));
     }
     if (n == u"bits") {
         Exige(o, 1);
@@ -172,18 +211,34 @@ int Ejecuta(const Orden& o) {
         return Escribe(QString::number(NumBits(a[0].toStdString())));
     }
     if (n == u"factor") return Factor(o);
-    if (n == u"phi") { Exige(o, 1); return Escribe(FiEuler(a[0])); }
-    if (n == u"mcd") { Exige(o, 2); return Escribe(Mcd(a[0], a[1])); }
-    if (n == u"inv") { Exige(o, 2); return Escribe(InversoModular(a[0], a[1])); }
-    if (n == u"powmod") { Exige(o, 3); return Escribe(PotenciaModular(a[0], a[1], a[2])); }
-    if (n == u"mod") { Exige(o, 2); return Escribe(Resto(a[0], a[1])); }
+    if (n == u"phi") {
+        Exige(o, 1);
+        return Escribe(FiEuler(a[0]));
+    }
+    if (n == u"mcd") {
+        Exige(o, 2);
+        return Escribe(Mcd(a[0], a[1]));
+    }
+    if (n == u"inv") {
+        Exige(o, 2);
+        return Escribe(InversoModular(a[0], a[1]));
+    }
+    if (n == u"powmod") {
+        Exige(o, 3);
+        return Escribe(PotenciaModular(a[0], a[1], a[2]));
+    }
+    if (n == u"mod") {
+        Exige(o, 2);
+        return Escribe(Resto(a[0], a[1]));
+    }
     if (n == u"base") {
         Exige(o, 2);
-        return Escribe(EnBase(int32_t(std::clamp(Numero(a[0]), -1.0, 1000.0)), a[1]));
+        return Escribe(
+            EnBase(int32_t(Entero(QStringLiteral("la base"), a[0], INT32_MIN, INT32_MAX)), a[1]));
     }
     if (n == u"crt") return Crt(o);
     if (n == u"primes") return Primos(o);
-    throw ErrorDeUso();
+    throw ErrorDeUso{QStringLiteral("orden desconocida: %1").arg(n)};
 }
 
 }  // namespace
@@ -191,6 +246,7 @@ int Ejecuta(const Orden& o) {
 int main(int argc, char** argv) {
     // The quadratic sieve's child: started by the factorization engine, never by hand.
     if (argc > 1 && std::strcmp(argv[1], "__criba") == 0) return EjecutaCribaHija(argc, argv);
+    TerminaConLaCribaAnteSenales();
     DialogosDeTerminal dialogos;
     FijaDialogos(&dialogos);
     InitBigNum(100);
@@ -198,7 +254,9 @@ int main(int argc, char** argv) {
         const int codigo = Ejecuta(Analiza(argc, argv));
         EndBigNum();
         return codigo;
-    } catch (const ErrorDeUso&) {
+    } catch (const ErrorDeUso& error) {
+        if (!error.mensaje.isEmpty())
+            std::fprintf(stderr, "quelda-num: %s\n", qUtf8Printable(error.mensaje));
         std::fputs(kUso, stderr);
         return 2;
     }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include "bignum/BigNum.h"
 #include "core/Dialogos.h"
 #include "core/DoEvents.h"
 #include "platform/InstanciaUnica.h"
@@ -39,6 +40,8 @@ bool CompruebaCarpetaDeTrabajo() {
 
 int Main(int argc, char** argv) {
     AplicacionQuelda app(argc, argv);
+    // Ended from outside mid-factorization, the program takes its sieve child along.
+    TerminaConLaCribaAnteSenales();
     // "--recorrido" tours every window in a temporary working folder with temporary
     // settings, so it sets them up before anything reads a setting.
     const bool recorrido = app.arguments().contains(QStringLiteral("--recorrido"));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,7 +13,9 @@
 #include <fstream>
 #include <future>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,6 +51,13 @@ Resultado Factoriza(const std::string& n, const std::atomic<bool>* parar = nullp
     return {completa, f};
 }
 
+// The value of an integer expression, through the library's own evaluator.
+std::string Valor(const std::string& expresion) {
+    std::string r;
+    EXPECT_TRUE(ZEval(expresion, r)) << expresion;
+    return r;
+}
+
 std::optional<std::string> Fi(const std::string& n) {
     std::string r = "sin tocar";
     if (!EulerFi(n, r)) {
@@ -55,22 +67,58 @@ std::optional<std::string> Fi(const std::string& n) {
     return r;
 }
 
-// Child processes of this test program, running or not yet reaped.
-int Hijos() {
-    int hijos = 0;
+extern "C" char** environ;
+
+struct Proceso {
+    pid_t pid;
+    char estado;
+    pid_t padre, grupo;
+};
+
+std::vector<Proceso> Procesos() {
+    std::vector<Proceso> procesos;
     for (const auto& entrada : fs::directory_iterator("/proc")) {
         std::ifstream stat(entrada.path() / "stat");
         std::string linea;
         if (!std::getline(stat, linea)) continue;
         const size_t parentesis = linea.rfind(')');
         if (parentesis == std::string::npos) continue;
-        char estado = 0;
-        long padre = 0;
-        if (std::sscanf(linea.c_str() + parentesis + 1, " %c %ld", &estado, &padre) == 2 &&
-            padre == long(getpid()))
-            ++hijos;
+        Proceso p{std::atoi(entrada.path().filename().c_str()), 0, 0, 0};
+        if (std::sscanf(linea.c_str() + parentesis + 1, " %c %d %d", &p.estado, &p.padre,
+                        &p.grupo) == 3)
+            procesos.push_back(p);
     }
+    return procesos;
+}
+
+// Child processes of that process (by default this test program), running or not yet reaped.
+std::vector<pid_t> HijosDe(pid_t padre) {
+    std::vector<pid_t> hijos;
+    for (const Proceso& p : Procesos())
+        if (p.padre == padre) hijos.push_back(p.pid);
     return hijos;
+}
+
+int Hijos() {
+    return int(HijosDe(getpid()).size());
+}
+
+// Whether some process of that group still runs (a zombie that nobody reaps is dead enough).
+bool GrupoVivo(pid_t grupo) {
+    for (const Proceso& p : Procesos())
+        if (p.grupo == grupo && p.estado != 'Z') return true;
+    return false;
+}
+
+// Polls for a few seconds: the ends asked for here take a moment, never longer.
+template <typename Condicion>
+bool Llega(Condicion condicion, std::chrono::seconds plazo = std::chrono::seconds(5)) {
+    const auto fin = std::chrono::steady_clock::now() + plazo;
+    while (!condicion()) {
+        if (std::chrono::steady_clock::now() > fin) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 class FactoresDeEnteros : public testing::Test {
@@ -112,11 +160,51 @@ TEST_F(FactoresDeEnteros, FactorsDaLosPrimosAscendentesConSusExponentes) {
          {{"926049517794388541", "2"}, {"91281943893576647789", "1"}}},
         {"340282366920938463463374607431768211457",  // 2^128 + 1
          {{"59649589127497217", "1"}, {"5704689200685129054721", "1"}}},
+        // Pieces once set aside (a cube of a prime) and large powers of 21-digit primes.
+        {"91724849575444852131129977960355932222714804535492311233670826400973586413313127302"
+         "177720752468180863080162939787",
+         {{"313267", "1"}, {"1403945606176842264631", "2"}, {"5296113275029690093801", "3"}}},
+        {"41181098598731834204018164512487043518276306793530070649254290396137644909745800427"
+         "4989752708893002807089708",
+         {{"2", "2"},
+          {"145487", "1"},
+          {"186239715463131920833", "2"},
+          {"273247616980169374429", "3"}}},
     };
     for (const Caso& c : casos) {
         const Resultado r = Factoriza(c.n);
         EXPECT_EQ(r.completa, 1) << c.n;
         EXPECT_EQ(r.factores, c.esperado) << c.n;
+    }
+}
+
+// s·p^a·q^b·r with p and q of 10 to 20 digits and r just above trial division: every one ends
+// complete, in ascending proven primes whose product is n.
+TEST_F(FactoresDeEnteros, ProductosDePotenciasAlAzarSeFactorizanDelTodo) {
+    std::mt19937_64 azar(18);
+    auto primoDe = [&](size_t cifras) {
+        std::string n(1, char('1' + azar() % 9)), p;
+        while (n.size() < cifras) n += char('0' + azar() % 10);
+        EXPECT_TRUE(NextPrime(n, p));
+        return p;
+    };
+    auto exponente = [&] { return std::to_string(1 + azar() % 4); };
+    for (int caso = 0; caso < 30; ++caso) {
+        std::string r;
+        ASSERT_TRUE(NextPrime(std::to_string(65536 + azar() % 2000), r));
+        const std::string n =
+            Valor(std::to_string(1 + azar() % 500) + "*" + primoDe(10 + azar() % 11) + "^" +
+                  exponente() + "*" + primoDe(10 + azar() % 11) + "^" + exponente() + "*" + r);
+        const Resultado f = Factoriza(n);
+        EXPECT_EQ(f.completa, 1) << n;
+        std::string producto = "1", anterior;
+        for (const auto& [p, e] : f.factores) {
+            EXPECT_TRUE(IsPrime(p)) << p << " en " << n;
+            EXPECT_TRUE(anterior.empty() || BMax(anterior, p) == 2) << anterior << " " << p;
+            anterior = p;
+            producto += "*" + p + "^" + e;
+        }
+        EXPECT_EQ(Valor(producto), n);
     }
 }
 
@@ -152,11 +240,22 @@ TEST_F(FactoresDeEnteros, PresupuestoAgotadoDejaElCofactorAlFinal) {
     EXPECT_EQ(Factoriza("360").completa, 1);
 }
 
+TEST_F(FactoresDeEnteros, ElPresupuestoAgotadoConservaLosPrimosHallados) {
+    // Rho finds 65537 at once; the 90-digit semiprime behind it takes far longer than a second.
+    const std::string d = Valor("(10^44+31)*(10^45+9)");
+    FijaPresupuestoFactorizacion(1);
+    const Resultado r = Factoriza(Valor("2^3*65537*" + d));
+    EXPECT_EQ(r.completa, 0);
+    EXPECT_EQ(r.factores, (Factores{{"2", "3"}, {"65537", "1"}, {d, "1"}}));
+}
+
 TEST_F(FactoresDeEnteros, SinProgramaDeCribaQuedaIncompleta) {
     FijaProgramaCriba("/no/existe/quelda-num");
-    const Resultado r = Factoriza(kSemiprimo40);
+    const Resultado r = Factoriza(kSemiprimo60);
     EXPECT_EQ(r.completa, 0);
-    EXPECT_EQ(r.factores, (Factores{{kSemiprimo40, "1"}}));
+    EXPECT_EQ(r.factores, (Factores{{kSemiprimo60, "1"}}));
+    // Up to 50 digits PARI needs no child.
+    EXPECT_EQ(Factoriza(kSemiprimo40).completa, 1);
     // Rho alone is enough for small factors.
     EXPECT_EQ(Factoriza("1000000016000000063").completa, 1);
 }
@@ -168,7 +267,7 @@ TEST_F(FactoresDeEnteros, LocalizaLaCribaPorLaVariableDeEntornoYPorRutaRelativa)
         antes ? std::optional<std::string>(antes) : std::nullopt;
     FijaProgramaCriba("");
     setenv("QUELDA_NUM", QUELDA_NUM_PATH, 1);
-    const Resultado porEntorno = Factoriza(kSemiprimo40);
+    const Resultado porEntorno = Factoriza(kSemiprimo60);
     if (anterior)
         setenv("QUELDA_NUM", anterior->c_str(), 1);
     else
@@ -179,7 +278,7 @@ TEST_F(FactoresDeEnteros, LocalizaLaCribaPorLaVariableDeEntornoYPorRutaRelativa)
     const fs::path relativa = fs::relative(QUELDA_NUM_PATH);
     ASSERT_TRUE(relativa.is_relative());
     FijaProgramaCriba(relativa.string());
-    EXPECT_EQ(Factoriza(kSemiprimo40).completa, 1) << relativa;
+    EXPECT_EQ(Factoriza(kSemiprimo60).completa, 1) << relativa;
 }
 
 // Each test runs with a private current folder and temporary folder, which must end empty:
@@ -218,7 +317,7 @@ protected:
 };
 
 TEST_F(CribaLimpia, TrasUnaCribaCompletaNoQuedaNada) {
-    EXPECT_EQ(Factoriza(kSemiprimo128Bits).completa, 1);
+    EXPECT_EQ(Factoriza(kSemiprimo60).completa, 1);
     EsperaLimpio();
 }
 
@@ -231,10 +330,11 @@ TEST_F(CribaLimpia, ElPresupuestoMataALaHijaYBorraSuCarpeta) {
     EsperaLimpio();
 }
 
-TEST_F(CribaLimpia, LaParadaDesdeOtroHiloInterrumpeLaCriba) {
+TEST_F(CribaLimpia, LaParadaDesdeOtroHiloInterrumpeLaCribaYConservaLosPrimosHallados) {
     std::atomic<bool> parar{false};
     auto resultado = std::async(std::launch::async, [&] {
-        const Resultado r = Factoriza(kSemiprimo65, &parar);
+        // 65537 is beyond trial division: rho finds it before the sieve starts on the rest.
+        const Resultado r = Factoriza(Valor("65537*" + kSemiprimo65), &parar);
         FinHiloBigNum();  // as every thread of the program does: FLINT's caches are per thread
         return r;
     });
@@ -247,7 +347,36 @@ TEST_F(CribaLimpia, LaParadaDesdeOtroHiloInterrumpeLaCriba) {
     parar = true;
     const Resultado r = resultado.get();
     EXPECT_EQ(r.completa, 0);
-    EXPECT_EQ(r.factores, (Factores{{kSemiprimo65, "1"}}));
+    EXPECT_EQ(r.factores, (Factores{{"65537", "1"}, {kSemiprimo65, "1"}}));
+    EsperaLimpio();
+}
+
+// quelda-num ended by a signal while its sieve child runs: no process of the child's group
+// survives, and its folder is gone at once (SIGTERM) or at the next sieve (SIGKILL).
+TEST_F(CribaLimpia, UnPadreMatadoNoDejaCribaNiCarpeta) {
+    for (const int senal : {SIGTERM, SIGKILL}) {
+        std::string programa = QUELDA_NUM_PATH, orden = "factor", n = kSemiprimo70;
+        char* argv[] = {programa.data(), orden.data(), n.data(), nullptr};
+        pid_t padre = 0;
+        ASSERT_EQ(posix_spawn(&padre, programa.c_str(), nullptr, nullptr, argv, environ), 0);
+        std::vector<pid_t> hijas;
+        // ECM runs first for a while; then the sieve's child appears.
+        ASSERT_TRUE(
+            Llega([&] { return !(hijas = HijosDe(padre)).empty(); }, std::chrono::seconds(60)));
+        const pid_t grupo = hijas.front();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(kill(padre, senal), 0);
+        int estado = 0;
+        ASSERT_EQ(waitpid(padre, &estado, 0), padre);
+        EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == senal) << senal;
+        EXPECT_TRUE(Llega([&] { return !GrupoVivo(grupo); })) << senal;
+        if (senal == SIGKILL) {
+            // Nobody could remove that folder: the next sieve does.
+            EXPECT_FALSE(fs::is_empty(raiz_ / "tmp"));
+            EXPECT_EQ(Factoriza(kSemiprimo60).completa, 1);
+        }
+        EXPECT_TRUE(Llega([&] { return fs::is_empty(raiz_ / "tmp"); })) << senal;
+    }
     EsperaLimpio();
 }
 

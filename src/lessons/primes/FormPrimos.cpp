@@ -30,6 +30,7 @@
 #include "core/TextoNumerico.h"
 #include "core/Windows1252.h"
 #include "lessons/primes/FactorizaIngenuo.h"
+#include "lessons/primes/TablaPi.h"
 #include "shell/ModGlobal.h"
 #include "shell/RegistroLecciones.h"
 #include "widgets/Animacion.h"
@@ -120,6 +121,7 @@ FormPrimos::FormPrimos(QWidget* parent)
     trabajoFactoriza_->FijaZonaOcupada(PanelFicha(4));
     Conecta();
     Carga();
+    if (wbIntro) new TablaPi(wbIntro, PanelFicha(1));
 }
 
 FormPrimos::~FormPrimos() = default;

@@ -13,6 +13,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 #include <QToolButton>
 
@@ -87,6 +91,47 @@ protected:
 };
 
 // ---- test page
+
+// The help page's table of π(x) is filled from the library's counts when the student asks.
+TEST(PaginaPrimos, ElBotonLlenaLaTablaDePiDeX) {
+    InitBigNum(100);
+    QTemporaryDir trabajo;
+    QDir(trabajo.path()).mkpath(QStringLiteral("Doc"));
+    const QString doc = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Doc/");
+    for (const QString& f : {QStringLiteral("Primos.html"), QStringLiteral("quelda.css")})
+        QFile::copy(doc + f, trabajo.filePath(QStringLiteral("Doc/") + f));
+    Sesion().setCarpeta(trabajo.path());
+    {
+        FormPrimos ventana;
+        auto* boton = ventana.findChild<QPushButton*>(QStringLiteral("cmdTablaPi"));
+        auto* pagina = ventana.findChild<QTextBrowser*>(QStringLiteral("wbIntro"));
+        ASSERT_TRUE(boton && pagina);
+        EXPECT_FALSE(boton->accessibleName().isEmpty());
+        auto celda = [&](int fila, int columna) {
+            for (QTextFrame* marco : pagina->document()->rootFrame()->childFrames())
+                if (auto* t = qobject_cast<QTextTable*>(marco); t && t->columns() == 4) {
+                    QTextCursor c = t->cellAt(fila, columna).firstCursorPosition();
+                    c.setPosition(t->cellAt(fila, columna).lastCursorPosition().position(),
+                                  QTextCursor::KeepAnchor);
+                    if (t->cellAt(0, 1).firstCursorPosition().block().text() ==
+                        QStringLiteral("π(x)"))
+                        return c.selectedText();
+                }
+            return QString();
+        };
+        EXPECT_EQ(celda(1, 1), QStringLiteral("…"));
+        boton->click();
+        EXPECT_FALSE(boton->isEnabled());
+        // Rows 10^3 … 10^12 come within a moment; the window then closes with the rest under way.
+        QTRY_COMPARE_WITH_TIMEOUT(celda(10, 1), QStringLiteral("37.607.912.018"), 60000);
+        EXPECT_EQ(celda(1, 1), QStringLiteral("168"));
+        EXPECT_EQ(celda(1, 2), QStringLiteral("145"));
+        EXPECT_EQ(celda(1, 3), QStringLiteral("177"));
+        EXPECT_EQ(celda(7, 1), QStringLiteral("50.847.534"));
+        EXPECT_EQ(celda(7, 3), QStringLiteral("50.849.234"));
+    }
+    Sesion().setCarpeta(QString());
+}
 
 TEST_F(VentanaPrimos, EstadosDelTest) {
     auto* esPrimo = Control<QPushButton>(QStringLiteral("cmdEsPrimo"));

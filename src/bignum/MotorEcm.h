@@ -1,0 +1,12 @@
+#pragma once
+// Inside the library only: GMP-ECM's curves run on several threads at once.
+#include <functional>
+
+#include "bignum/Enteros.h"
+
+// Runs the curves of the usual schedule (B1 from 2,000 up to 11,000,000) on n, from curve
+// number `curvas` on, over `hilos` threads, until one finds a factor (true, in `factor`), the
+// schedule ends, or `seguir` (asked only on the calling thread, every few milliseconds)
+// answers false; a curve under way is then abandoned. `curvas` ends as the number of curves
+// of the schedule that have been run on n.
+bool EcmEnHilos(const Z& n, int& curvas, int hilos, const std::function<bool()>& seguir, Z& factor);

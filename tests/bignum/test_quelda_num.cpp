@@ -1,0 +1,139 @@
+// The terminal tool as a user runs it: exit codes, what it prints, and its reading of options.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern "C" char** environ;
+
+namespace {
+
+struct Salida {
+    int codigo = -1;
+    std::string texto, errores;
+};
+
+std::string LeeTodo(int fd) {
+    std::string texto;
+    char bloque[4096];
+    for (ssize_t n; (n = read(fd, bloque, sizeof bloque)) > 0;) texto.append(bloque, size_t(n));
+    close(fd);
+    return texto;
+}
+
+// Runs quelda-num with these arguments; standard error goes to a file so that neither pipe
+// can fill while the other is read.
+Salida QueldaNum(std::vector<std::string> argumentos) {
+    std::string programa = QUELDA_NUM_PATH;
+    std::vector<char*> argv{programa.data()};
+    for (std::string& a : argumentos) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int tubo[2];
+    EXPECT_EQ(pipe(tubo), 0);
+    FILE* errores = std::tmpfile();
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_adddup2(&acciones, tubo[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&acciones, fileno(errores), STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&acciones, tubo[0]);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, programa.c_str(), &acciones, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&acciones);
+    close(tubo[1]);
+    Salida s;
+    s.texto = LeeTodo(tubo[0]);
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    s.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    std::rewind(errores);
+    s.errores = LeeTodo(dup(fileno(errores)));
+    std::fclose(errores);
+    return s;
+}
+
+TEST(QueldaNum, LasOpcionesValenAntesYDespuesDeLaOrden) {
+    const std::string factores = "2^3\n3^2\n5^1\n";
+    for (const std::vector<std::string>& argumentos :
+         {std::vector<std::string>{"--budget", "2", "factor", "360"},
+          {"factor", "360", "--budget", "2.5"},
+          {"factor", "--budget", "2", "360"}}) {
+        const Salida s = QueldaNum(argumentos);
+        EXPECT_EQ(s.codigo, 0) << argumentos.front() << s.errores;
+        EXPECT_EQ(s.texto, factores) << argumentos.front();
+    }
+    const Salida decimal = QueldaNum({"--precision", "3", "decimal", "1/3"});
+    EXPECT_EQ(decimal.codigo, 0);
+    EXPECT_EQ(decimal.texto, "0,333\n");
+}
+
+TEST(QueldaNum, LosValoresMalFormadosSeRechazanConUnMensaje) {
+    struct Caso {
+        std::vector<std::string> argumentos;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {{"--precision", "2.5", "decimal", "1/3"}, "--precision espera un número entero"},
+        {{"decimal", "1/3", "--precision", "1e20"}, "--precision espera un número entero"},
+        {{"--precision", "99999999999", "decimal", "1/3"}, "--precision debe estar entre"},
+        {{"--budget", "pronto", "factor", "12"}, "--budget espera un número"},
+        {{"--budget", "-1", "factor", "12"}, "--budget espera segundos"},
+        {{"randprime", "2.5"}, "BITS espera un número entero"},
+        {{"base", "1e1", "255"}, "la base espera un número entero"},
+        {{"primes", "1000000000000000001", "--count"}, "LIMITE debe estar entre"},
+        {{"factor", "12", "--budget"}, "falta el valor de --budget"},
+        {{"frobenius", "12"}, "orden desconocida"},
+        {{"--entero"}, "Uso:"},
+    };
+    for (const Caso& c : casos) {
+        const Salida s = QueldaNum(c.argumentos);
+        EXPECT_EQ(s.codigo, 2) << c.argumentos.front();
+        EXPECT_EQ(s.texto, "") << c.argumentos.front();
+        EXPECT_NE(s.errores.find(c.mensaje), std::string::npos) << s.errores;
+    }
+}
+
+// The tool reads integers exactly as the library does: blanks, tabs, CR and LF around them,
+// nothing else.
+TEST(QueldaNum, ElTextoDeUnEnteroSeLeeComoEnLaBiblioteca) {
+    struct Caso {
+        std::string n, salida;
+        int codigo;
+    };
+    const Caso casos[] = {
+        {" \t12\r\n", "2^2\n3^1\n", 0}, {"\v12", "Error\n", 1},   {"12\f", "Error\n", 1},
+        {"1 2", "Error\n", 1},          {"+12", "2^2\n3^1\n", 0},
+    };
+    for (const Caso& c : casos) {
+        const Salida s = QueldaNum({"factor", c.n});
+        EXPECT_EQ(s.codigo, c.codigo) << c.n;
+        EXPECT_EQ(s.texto, c.salida) << c.n;
+    }
+    EXPECT_EQ(QueldaNum({"isprime", "\v7"}).texto, "Error\n");
+    EXPECT_EQ(QueldaNum({"bits", "255\f"}).texto, "Error\n");
+}
+
+TEST(QueldaNum, CuentaLosPrimosMasAllaDeLaCriba) {
+    struct Caso {
+        std::string limite, cuenta;
+    };
+    const Caso casos[] = {
+        {"0", "0"},
+        {"2147483647", "105097565"},
+        {"1000000000000000", "29844570422669"},
+    };
+    for (const Caso& c : casos) {
+        const Salida s = QueldaNum({"primes", c.limite, "--count"});
+        EXPECT_EQ(s.codigo, 0) << c.limite;
+        EXPECT_EQ(s.texto, c.cuenta + "\n") << c.limite;
+    }
+    // Listing them stays within the sieve's range.
+    EXPECT_EQ(QueldaNum({"primes", "30"}).texto, "2\n3\n5\n7\n11\n13\n17\n19\n23\n29\n");
+    EXPECT_EQ(QueldaNum({"primes", "2147483648"}).codigo, 2);
+}
+
+}  // namespace
