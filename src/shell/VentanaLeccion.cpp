@@ -20,6 +20,7 @@
 #include "core/Dialogos.h"
 #include "platform/Rutas.h"
 #include "platform/Sistema.h"
+#include "shell/ModGlobal.h"
 #include "shell/TrabajoEnFondo.h"
 #include "shell/clsSesion.h"
 #include "widgets/Animacion.h"
@@ -65,7 +66,14 @@ VentanaLeccion::VentanaLeccion(const DescripcionLeccion& descripcion, QWidget* p
 VentanaLeccion::~VentanaLeccion() = default;
 
 QString VentanaLeccion::URL() const {
-    return Sesion().carpeta() + QStringLiteral("/") + descripcion_.pagina;
+    const QString carpeta = Sesion().carpeta() + QStringLiteral("/");
+    // The page in the chosen language where there is one: Doc/English/Fibonacci.html.
+    const QString& pagina = descripcion_.pagina;
+    const qsizetype barra = pagina.lastIndexOf(u'/');
+    const QString traducida = pagina.left(barra + 1) + Idioma() + u'/' + pagina.mid(barra + 1);
+    if (!Idioma().isEmpty() && QFile::exists(ResuelveRuta(carpeta + traducida)))
+        return carpeta + traducida;
+    return carpeta + pagina;
 }
 
 void VentanaLeccion::ConstruyePestanas() {

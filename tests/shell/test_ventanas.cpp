@@ -26,6 +26,7 @@
 #include "shell/Arranque.h"
 #include "shell/BotonMarcha.h"
 #include "shell/FormPrincipal.h"
+#include "shell/ModGlobal.h"
 #include "shell/VentanaLeccion.h"
 #include "shell/clsSesion.h"
 #include "shell/formAcercaDe.h"
@@ -332,6 +333,27 @@ TEST_F(CarpetaDePrueba, PrimeraVistaDentroDeLaPantallaConElMenuEntero) {
         const int necesario = 32 + QFontMetrics(negrita).horizontalAdvance(titulo) + 4 * 3 + 2;
         EXPECT_LE(necesario, celda) << qPrintable(titulo) << " en una celda de " << celda << " px";
     }
+}
+
+// A help page in the chosen language is shown where there is one; otherwise the Spanish one.
+TEST_F(CarpetaDePrueba, LaAyudaSigueAlIdioma) {
+    Sesion().setCarpeta(carpeta.path());
+    QDir(carpeta.path()).mkpath(QStringLiteral("Doc/English"));
+    Escribe(QStringLiteral("Doc/English/Primos.html"), "<html><body><h1>Primes</h1></body></html>");
+    const QString anterior = Idioma();
+    struct Caso {
+        const char* idioma;
+        const char* ventana;
+        const char* pagina;
+    };
+    for (const Caso& c : {Caso{"English", "FormPrimos", "/Doc/English/Primos.html"},
+                          Caso{"English", "FormFibonacci", "/Doc/Fibonacci.html"},
+                          Caso{"Español", "FormPrimos", "/Doc/Primos.html"}}) {
+        Idioma() = QString::fromUtf8(c.idioma);
+        std::unique_ptr<VentanaLeccion> v(CreaLeccionProvisional(QString::fromLatin1(c.ventana)));
+        EXPECT_EQ(v->URL(), carpeta.path() + QString::fromUtf8(c.pagina)) << c.idioma << c.ventana;
+    }
+    Idioma() = anterior;
 }
 
 TEST_F(CarpetaDePrueba, LaLeccionMuestraSuIntroduccionYCambiaDeFicha) {
