@@ -20,12 +20,7 @@ std::function<void(VentanaLeccion*)> Celda(const QString& texto) {
 }
 
 TEST(AccionesLargasHoja, CerrarDobleClicYDosVentanas) {
-    QTemporaryDir carpeta;
-    Sesion().setCarpeta(carpeta.path());
-    Sesion().ArrancaBigNum();
-    if (qEnvironmentVariableIsEmpty("QUELDA_NUM")) qputenv("QUELDA_NUM", QUELDA_NUM_PATH);
-    const double presupuesto = PresupuestoFactorizacion();
-    FijaPresupuestoFactorizacion(120);
+    EntornoDeCalculo entorno;
     CompruebaAccionesLargas(
         [] { return new FormCalc; },
         {{"celda con Fi()", Celda(QStringLiteral("Fi((10^34+193)*(10^35+69))")), Celda(QStringLiteral("2^10")),
@@ -39,8 +34,6 @@ TEST(AccionesLargasHoja, CerrarDobleClicYDosVentanas) {
               EXPECT_EQ(static_cast<FormCalc*>(v)->Hoja().Expresion(1, 1), QString());
               EXPECT_TRUE(static_cast<FormCalc*>(v)->FlexCalc()->isEnabled());
           }}});
-    FijaPresupuestoFactorizacion(presupuesto);
-    Sesion().setCarpeta(QString());
 }
 
 }  // namespace

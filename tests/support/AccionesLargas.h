@@ -9,8 +9,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include "bignum/BigNum.h"
+#include "shell/clsSesion.h"
 
 #include "core/Dialogos.h"
 #include "shell/VentanaLeccion.h"
@@ -30,6 +34,30 @@ struct AccionLarga {
 };
 
 using FabricaVentana = std::function<VentanaLeccion*()>;
+
+// What the long actions need around them: the library, a working folder of their own, the
+// sieve's child program, and a budget long enough that only a stop ends a factorization.
+class EntornoDeCalculo {
+public:
+    EntornoDeCalculo() : presupuesto_(PresupuestoFactorizacion()) {
+        InitBigNum(100);
+        Sesion().setCarpeta(carpeta_.path());
+#ifdef QUELDA_NUM_PATH
+        if (qEnvironmentVariableIsEmpty("QUELDA_NUM")) qputenv("QUELDA_NUM", QUELDA_NUM_PATH);
+#endif
+        FijaPresupuestoFactorizacion(120);
+    }
+    ~EntornoDeCalculo() {
+        FijaPresupuestoFactorizacion(presupuesto_);
+        Sesion().setCarpeta(QString());
+    }
+    EntornoDeCalculo(const EntornoDeCalculo&) = delete;
+    EntornoDeCalculo& operator=(const EntornoDeCalculo&) = delete;
+
+private:
+    QTemporaryDir carpeta_;
+    double presupuesto_;
+};
 
 // Inside the frame, as the program opens it: the window deletes its child window itself.
 inline QMdiSubWindow* EnMarco(QMdiArea& area, VentanaLeccion* v) {

@@ -22,20 +22,13 @@ std::function<void(VentanaLeccion*)> Responde(const QString& respuesta) {
 }
 
 TEST(AccionesLargasTCR, CerrarDobleClicYDosVentanas) {
-    InitBigNum(100);
-    QTemporaryDir carpeta;
-    Sesion().setCarpeta(carpeta.path());
-    if (qEnvironmentVariableIsEmpty("QUELDA_NUM")) qputenv("QUELDA_NUM", QUELDA_NUM_PATH);
-    const double presupuesto = PresupuestoFactorizacion();
-    FijaPresupuestoFactorizacion(120);
+    EntornoDeCalculo entorno;
     CompruebaAccionesLargas(
         [] { return new FormTCR; },
         {{"respuesta con Fi()", Responde(QStringLiteral("Fi((10^34+193)*(10^35+69))")),
           Responde(QStringLiteral("23")),
           [](VentanaLeccion* v) { v->findChild<QAbstractButton*>(QStringLiteral("cmdSol1"))->click(); },
           {}}});
-    FijaPresupuestoFactorizacion(presupuesto);
-    Sesion().setCarpeta(QString());
 }
 
 }  // namespace

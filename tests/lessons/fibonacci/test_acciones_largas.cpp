@@ -12,8 +12,7 @@
 namespace {
 
 TEST(AccionesLargasFibR, CerrarDobleClicYDosVentanas) {
-    QTemporaryDir carpeta;
-    Sesion().setCarpeta(carpeta.path());
+    EntornoDeCalculo entorno;
     auto n = [](const char* valor) {
         return [valor](VentanaLeccion* v) {
             v->findChild<QLineEdit*>(QStringLiteral("TxtN"))->setText(QString::fromLatin1(valor));
@@ -28,7 +27,6 @@ TEST(AccionesLargasFibR, CerrarDobleClicYDosVentanas) {
                                                 ->toolTip(),
                                             QStringLiteral("Calcular FibR"));
                               }}});
-    Sesion().setCarpeta(QString());
 }
 
 }  // namespace

@@ -77,12 +77,7 @@ AccionLarga Factoriza(const char* nombre, int algoritmo, const char* larga) {
 }
 
 TEST(AccionesLargasPrimos, CerrarDobleClicYDosVentanas) {
-    InitBigNum(100);
-    QTemporaryDir carpeta;
-    Sesion().setCarpeta(carpeta.path());
-    if (qEnvironmentVariableIsEmpty("QUELDA_NUM")) qputenv("QUELDA_NUM", QUELDA_NUM_PATH);
-    const double presupuesto = PresupuestoFactorizacion();
-    FijaPresupuestoFactorizacion(120);
+    EntornoDeCalculo entorno;
     CompruebaAccionesLargas(
         [] { return new FormPrimos; },
         {
@@ -94,8 +89,6 @@ TEST(AccionesLargasPrimos, CerrarDobleClicYDosVentanas) {
             Factoriza("algoritmo ingenuo", 0, "922337203685461"),
             Factoriza("algoritmo avanzado", 2, "(10^34+193)*(10^35+69)"),
         });
-    FijaPresupuestoFactorizacion(presupuesto);
-    Sesion().setCarpeta(QString());
 }
 
 }  // namespace

@@ -27,9 +27,7 @@ std::function<void(VentanaLeccion*)> Pulsa(const char* boton) {
 }
 
 TEST(AccionesLargasFunciones, CerrarDobleClicYDosVentanas) {
-    InitBigNum(100);
-    QTemporaryDir carpeta;
-    Sesion().setCarpeta(carpeta.path());
+    EntornoDeCalculo entorno;
     CompruebaAccionesLargas(
         [] { return new FormRecursion3; },
         {
@@ -41,7 +39,6 @@ TEST(AccionesLargasFunciones, CerrarDobleClicYDosVentanas) {
             {"Capicúas", Escribe({{"TxtCapInicial", "196"}}), Escribe({{"TxtCapInicial", "89"}}),
              Pulsa("cmdCap"), Pulsa("cmdCap")},
         });
-    Sesion().setCarpeta(QString());
 }
 
 }  // namespace

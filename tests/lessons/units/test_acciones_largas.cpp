@@ -35,12 +35,7 @@ std::function<void(VentanaLeccion*)> Celda(const QString& texto) {
 }
 
 TEST(AccionesLargasUnidades, CerrarDobleClicYDosVentanas) {
-    InitBigNum(100);
-    QTemporaryDir carpeta;
-    Sesion().setCarpeta(carpeta.path());
-    if (qEnvironmentVariableIsEmpty("QUELDA_NUM")) qputenv("QUELDA_NUM", QUELDA_NUM_PATH);
-    const double presupuesto = PresupuestoFactorizacion();
-    FijaPresupuestoFactorizacion(120);
+    EntornoDeCalculo entorno;
     auto editaCelda = [](VentanaLeccion* v) {
         emit v->findChild<Rejilla*>(QStringLiteral("FlexEulerFi"))->AfterEdit(1, 0);
     };
@@ -70,8 +65,6 @@ TEST(AccionesLargasUnidades, CerrarDobleClicYDosVentanas) {
                  EXPECT_EQ(v->findChild<QLineEdit*>(QStringLiteral("txtProducto(0)"))->text(), QString());
              }},
         });
-    FijaPresupuestoFactorizacion(presupuesto);
-    Sesion().setCarpeta(QString());
 }
 
 }  // namespace
