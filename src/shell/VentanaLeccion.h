@@ -8,6 +8,7 @@
 
 class Animacion;
 class QFrame;
+class QLineEdit;
 class QStackedWidget;
 class QTabBar;
 class QTabWidget;
@@ -62,12 +63,19 @@ public:
     // Plays the success or failure clip of the session in a player.
     static void ReproduceVeredicto(Animacion* reproductor, bool acierto);
 
+    // The keyboard's ways round the window: the next or previous page (Ctrl+Tab), a stop of
+    // every running computation (Escape; false when none runs), and the one button of the
+    // page of a box (Enter).
+    void CambiaDePagina(int paso);
+    bool DetieneCalculos();
+
 signals:
     void Cerrada();
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
     // The layout's pieces; which exist depends on the layout.
     QTabBar* tsTema = nullptr;
@@ -88,10 +96,15 @@ private:
     void ConstruyePestanas();
     void ConstruyeDialogo();
     void ConstruyeUnica();
+    class FiltroTeclas;
+    bool FiltraTeclas(QObject* objeto, QEvent* evento);
+    QWidget* PaginaQueContiene(QWidget* w) const;
+    bool PulsaBotonDePagina(QLineEdit* caja);
 
     DescripcionLeccion descripcion_;
     int computos_ = 0;
     bool cerrada_ = false;
+    bool tabulada_ = false;
 };
 
 // The window of a lesson whose pages are not built yet: its caption, its icon and its

@@ -50,6 +50,7 @@ void formAcercaDe::Construye() {
     capa->setHorizontalSpacing(16);
 
     auto* icono = new QLabel(this);
+    icono->setAccessibleName(QStringLiteral("Escudo de Quelda"));
     icono->setPixmap(ImagenPorNombre(QStringLiteral("QUELDA"), QSize(64, 64)));
     icono->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     capa->addWidget(icono, 0, 0, 3, 1);

@@ -1,0 +1,6 @@
+#include "lessons/euclid/FormEuclides.h"
+#include "support/ArbolAccesible.h"
+
+TEST(Accesibilidad, CadaControlTieneNombre) {
+    CompruebaNombres([] { return new FormEuclides; });
+}

@@ -1,0 +1,6 @@
+#include "lessons/units/FormUnidades.h"
+#include "support/ArbolAccesible.h"
+
+TEST(Accesibilidad, CadaControlTieneNombre) {
+    CompruebaNombres([] { return new FormUnidades; });
+}

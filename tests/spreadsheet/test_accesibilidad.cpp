@@ -1,0 +1,7 @@
+#include "spreadsheet/FormCalc.h"
+#include "spreadsheet/FormZoom.h"
+#include "support/ArbolAccesible.h"
+
+TEST(Accesibilidad, CadaControlTieneNombre) {
+    CompruebaNombres([] { return new FormCalc; });
+}

@@ -1,0 +1,114 @@
+#pragma once
+// What a screen reader finds in a window, through Qt's own accessibility interfaces.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QWidget>
+
+#include "shell/Accesibilidad.h"
+
+namespace arbol_accesible {
+
+inline bool EsPiezaDeQt(const QWidget* w) {
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        if (p->objectName().startsWith(QStringLiteral("qt_"))) return true;
+        if (p == w) continue;
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QTabBar*>(p) || qobject_cast<const QAbstractItemView*>(p) ||
+            qobject_cast<const QTextEdit*>(p) || qobject_cast<const QPlainTextEdit*>(p))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace arbol_accesible
+
+// The object names (or class names) of the widgets under `raiz` that a user can focus or read
+// and that have no accessible name. Empty when the window is fully named.
+inline QStringList ControlesSinNombre(QWidget* raiz) {
+    QAccessible::setActive(true);
+    Accesibilidad::NombraArbol(raiz);
+    QStringList sinNombre;
+    QList<QWidget*> todos = raiz->findChildren<QWidget*>();
+    todos.prepend(raiz);
+    for (QWidget* w : todos) {
+        if (arbol_accesible::EsPiezaDeQt(w)) continue;
+        const bool seLee = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                           qobject_cast<QTabBar*>(w) || qobject_cast<QAbstractButton*>(w);
+        if (!seLee && !(w->focusPolicy() & Qt::TabFocus)) continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        if (!iface || iface->text(QAccessible::Name).trimmed().isEmpty())
+            sinNombre << (w->objectName().isEmpty()
+                              ? QString::fromLatin1(w->metaObject()->className()) +
+                                    QStringLiteral(" en ") + w->parentWidget()->objectName()
+                              : w->objectName());
+    }
+    return sinNombre;
+}
+
+// The accessible name of the child `nombre` of `raiz` (its object name); "<no existe>" when
+// there is none.
+inline QString NombreAccesible(QWidget* raiz, const QString& nombre) {
+    QAccessible::setActive(true);
+    Accesibilidad::NombraArbol(raiz);
+    QWidget* w = raiz->findChild<QWidget*>(nombre);
+    if (!w) return QStringLiteral("<no existe>");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/Dialogos.h"
+#include "shell/clsSesion.h"
+#include "support/ImpresionQt.h"
+
+// A window opened as a student opens it, in a working folder of its own.
+class VentanaAccesible {
+public:
+    explicit VentanaAccesible(const std::function<QWidget*()>& fabrica) {
+        Sesion().setCarpeta(carpeta_.path());
+        ventana_.reset(fabrica());
+        ventana_->resize(1280, 860);
+        ventana_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ventana_.get()));
+    }
+    ~VentanaAccesible() {
+        ventana_.reset();
+        Sesion().setCarpeta(QString());
+    }
+    QWidget* get() const { return ventana_.get(); }
+
+private:
+    QTemporaryDir carpeta_;
+    GrabadorDialogos dialogos_;
+    std::unique_ptr<QWidget> ventana_;
+};
+
+// Every control of the window has a name, and the controls that carry results the expected one.
+inline void CompruebaNombres(
+    const std::function<QWidget*()>& fabrica,
+    const std::vector<std::pair<const char*, const char*>>& esperados = {}) {
+    VentanaAccesible v(fabrica);
+    SCOPED_TRACE(v.get()->objectName().toStdString());
+    EXPECT_THAT(ControlesSinNombre(v.get()), testing::IsEmpty());
+    for (const auto& [objeto, nombre] : esperados)
+        EXPECT_EQ(NombreAccesible(v.get(), QString::fromUtf8(objeto)), QString::fromUtf8(nombre))
+            << objeto;
+}
