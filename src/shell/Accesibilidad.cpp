@@ -32,6 +32,7 @@ namespace {
 // How a name came: the code's own names are never touched.
 const char* const kOrigen = "quelda_origenNombre";
 const char* const kTextoVisto = "quelda_textoVisto";
+const char* const kTabulada = "quelda_tabulada";
 const QString kDeAyuda = QStringLiteral("ayuda");
 const QString kFijo = QStringLiteral("fijo");
 const QString kResultado = QStringLiteral("resultado");
@@ -380,6 +381,13 @@ bool Accesibilidad::eventFilter(QObject* objeto, QEvent* evento) {
             break;
         case QEvent::Show:
             if (w->isWindow()) NombraArbol(w);
+            // A page is put in reading order the first time it shows, when it has its sizes.
+            if ((qobject_cast<QStackedWidget*>(w->parentWidget()) ||
+                 w->objectName().startsWith(u"Form")) &&
+                !w->property(kTabulada).toBool()) {
+                w->setProperty(kTabulada, true);
+                OrdenaTabulacion(w);
+            }
             break;
         case QEvent::ToolTipChange:
             if (w->property(kOrigen).toString() == kDeAyuda) {

@@ -266,17 +266,6 @@ bool VentanaLeccion::PulsaBotonDePagina(QLineEdit* caja) {
     return true;
 }
 
-void VentanaLeccion::showEvent(QShowEvent* evento) {
-    QWidget::showEvent(evento);
-    if (tabulada_) return;
-    tabulada_ = true;
-    for (QFrame* f : panelesFicha_) Accesibilidad::OrdenaTabulacion(f);
-    if (dialogo_)
-        for (int i = 0; i < dialogo_->count(); ++i)
-            Accesibilidad::OrdenaTabulacion(dialogo_->widget(i));
-    Accesibilidad::OrdenaTabulacion(paginaUnica_);
-}
-
 bool VentanaLeccion::FiltraTeclas(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
     if ((tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride) && objeto->isWidgetType()) {

@@ -75,7 +75,6 @@ signals:
 protected:
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
 
     // The layout's pieces; which exist depends on the layout.
     QTabBar* tsTema = nullptr;
@@ -104,7 +103,6 @@ private:
     DescripcionLeccion descripcion_;
     int computos_ = 0;
     bool cerrada_ = false;
-    bool tabulada_ = false;
 };
 
 // The window of a lesson whose pages are not built yet: its caption, its icon and its

@@ -6,3 +6,18 @@ TEST(Accesibilidad, CadaControlTieneNombre) {
     CompruebaNombres([] { return new FormRecursion2; });
     CompruebaNombres([] { return new FormRecursion3; });
 }
+
+#include "support/Esperas.h"
+#include "support/Teclado.h"
+#include "widgets/Rejilla.h"
+
+// Ack(2,3) from the opening page: x, Tab, y, Enter.
+TEST(Accesibilidad, AckermannSeUsaConElTeclado) {
+    VentanaAccesible v([] { return new FormRecursion3; });
+    Teclea(v.get(), {"Tab"});
+    EXPECT_EQ(Foco(), QStringLiteral("TxtX (QLineEdit)"));
+    Teclea(v.get(), {"Ctrl+A", "=2", "Tab", "Ctrl+A", "=3", "Return"});
+    ASSERT_TRUE(EsperaFin(static_cast<VentanaLeccion*>(v.get())));
+    EXPECT_EQ(v.get()->findChild<Rejilla*>(QStringLiteral("FlexAck"))->TextMatrix(4, 3),
+              QStringLiteral("9"));
+}
