@@ -1,5 +1,7 @@
 #pragma once
 // A keyboard-only student: every key goes to whatever has the focus, no mouse event at all.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeySequence>
 #include <QStringList>
@@ -10,7 +12,7 @@
 // '=', a text typed key by key.
 inline void Teclea(QWidget* ventana, const QStringList& pasos) {
     ventana->activateWindow();
-    QTest::qWaitForWindowActive(ventana);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(ventana));
     const auto foco = [ventana] {
         QWidget* w = QApplication::focusWidget();
         return w ? w : ventana;
