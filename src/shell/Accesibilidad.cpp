@@ -55,11 +55,20 @@ const QHash<QString, QString>& NombresFijos() {
         {QStringLiteral("FlexTCR"), QStringLiteral("Sistema de congruencias")},
         {QStringLiteral("FlexMensajes"), QStringLiteral("Lista de mensajes")},
         {QStringLiteral("FlexCalc"), QStringLiteral("Hoja de cálculo")},
+        {QStringLiteral("FlexAck"), QStringLiteral("Tabla de Ackermann")},
+        {QStringLiteral("FlexHail"), QStringLiteral("Sucesión de Hailstone")},
+        {QStringLiteral("txtAck"), QStringLiteral("Resultado de Ackermann")},
         // boxes whose label says too little
         {QStringLiteral("FormPrimos/txtN"), QStringLiteral("Número a factorizar")},
         {QStringLiteral("FormUnidades/txtExponente"), QStringLiteral("Exponente")},
         {QStringLiteral("FormTCR/imgTCR"), QStringLiteral("Teorema chino del resto")},
+        // pictures
+        {QStringLiteral("PuntoFibLeyenda"), QStringLiteral("Marca de Fibonacci en la gráfica")},
+        {QStringLiteral("PuntoExpLeyenda"),
+         QStringLiteral("Marca de la exponencial en la gráfica")},
+        {QStringLiteral("imgAck"), QStringLiteral("Indicador de cálculo")},
         // result labels
+        {QStringLiteral("lblZoomX"), QStringLiteral("Zoom del eje X")},
         {QStringLiteral("lblExtEuclides"), QStringLiteral("Resultado")},
         {QStringLiteral("lblSoluciones"), QStringLiteral("Veredicto de la solución")},
         {QStringLiteral("LabelPrimo"), QStringLiteral("Resultado del test")},
@@ -130,9 +139,14 @@ QLayout* CapaQueContiene(QLayout* capa, const QWidget* w, int* indice) {
     return nullptr;
 }
 
+// A label that names what stands beside it: it has text and shows no result of its own.
+bool EsRotulo(const QLabel* l) {
+    return l && !TextoLimpio(l->text()).isEmpty() && NombreDeTabla(l).isEmpty();
+}
+
 QLabel* EtiquetaConTexto(QLayoutItem* item) {
     auto* l = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-    return l && !TextoLimpio(l->text()).isEmpty() ? l : nullptr;
+    return EsRotulo(l) ? l : nullptr;
 }
 
 // The label before `w` in its layout: on its left in the same row, or just above it.
@@ -143,7 +157,7 @@ QLabel* EtiquetaEnCapa(QWidget* w) {
     if (!capa) return nullptr;
     if (auto* form = qobject_cast<QFormLayout*>(capa)) {
         auto* l = qobject_cast<QLabel*>(form->labelForField(w));
-        return l && !TextoLimpio(l->text()).isEmpty() ? l : nullptr;
+        return EsRotulo(l) ? l : nullptr;
     }
     if (auto* rejilla = qobject_cast<QGridLayout*>(capa)) {
         int fila = 0, col = 0, filas = 0, cols = 0;
@@ -172,7 +186,7 @@ QLabel* EtiquetaPorPosicion(QWidget* w) {
     QLabel* mejor = nullptr;
     int distancia = 0;
     for (QLabel* l : padre->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (TextoLimpio(l->text()).isEmpty()) continue;
+        if (!EsRotulo(l)) continue;
         const QRect e = l->geometry();
         int d = -1;
         const bool mismaLinea = e.center().y() >= r.top() && e.center().y() <= r.bottom();

@@ -3,5 +3,7 @@
 #include "support/ArbolAccesible.h"
 
 TEST(Accesibilidad, CadaControlTieneNombre) {
-    CompruebaNombres([] { return new FormCalc; });
+    CompruebaNombres(
+        [] { return new FormCalc; },
+        {{"FlexCalc", "Hoja de cálculo"}, {"txtPrecisión", "Precisión"}, {"wbIntro", "Ayuda"}});
 }

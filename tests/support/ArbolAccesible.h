@@ -17,9 +17,9 @@
 namespace arbol_accesible {
 
 inline bool EsPiezaDeQt(const QWidget* w) {
-    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
-        if (p->objectName().startsWith(QStringLiteral("qt_"))) return true;
-        if (p == w) continue;
+    if (w->objectName().startsWith(QStringLiteral("qt_"))) return true;
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (p->objectName().startsWith(QStringLiteral("qt_scrollarea"))) return true;
         if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||
             qobject_cast<const QTabBar*>(p) || qobject_cast<const QAbstractItemView*>(p) ||
             qobject_cast<const QTextEdit*>(p) || qobject_cast<const QPlainTextEdit*>(p))

@@ -2,7 +2,11 @@
 #include "support/ArbolAccesible.h"
 
 TEST(Accesibilidad, CadaControlTieneNombre) {
-    CompruebaNombres([] { return new FormEuclides; });
+    CompruebaNombres([] { return new FormEuclides; },
+                     {{"FlexEuclides", "Tabla del algoritmo de Euclides"},
+                      {"lblExtEuclides", "Resultado"},
+                      {"txtNº(0)", "a ="},
+                      {"lblSoluciones", "Veredicto de la solución"}});
 }
 
 #include <QLabel>

@@ -2,7 +2,12 @@
 #include "support/ArbolAccesible.h"
 
 TEST(Accesibilidad, CadaControlTieneNombre) {
-    CompruebaNombres([] { return new FormPrimos; });
+    CompruebaNombres([] { return new FormPrimos; }, {{"txtMaxPrimo", "Primos hasta"},
+                                                     {"BtnCriba", "Realizar la criba"},
+                                                     {"FlexPrimos", "Tabla de primos"},
+                                                     {"FlexFactores", "Tabla de factores"},
+                                                     {"LabelPrimo", "Resultado del test"},
+                                                     {"txtN", "Número a factorizar"}});
 }
 
 #include <functional>

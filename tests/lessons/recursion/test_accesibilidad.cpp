@@ -3,8 +3,17 @@
 #include "support/ArbolAccesible.h"
 
 TEST(Accesibilidad, CadaControlTieneNombre) {
-    CompruebaNombres([] { return new FormRecursion2; });
-    CompruebaNombres([] { return new FormRecursion3; });
+    CompruebaNombres(
+        [] { return new FormRecursion2; },
+        {{"txtMódulo", "Módulo"}, {"TxtPeriodo", "Periodo"}, {"FlexValores", "Tabla de valores"}});
+    CompruebaNombres([] { return new FormRecursion3; }, {{"TxtX", "x"},
+                                                         {"cmdAck", "Calcular Ack(x,y)"},
+                                                         {"FlexAck", "Tabla de Ackermann"},
+                                                         {"txtAck", "Resultado de Ackermann"},
+                                                         {"lblTiempoAck", "Tiempo de cálculo"},
+                                                         {"TxtInicial", "Iniciar en"},
+                                                         {"FlexHail", "Sucesión de Hailstone"},
+                                                         {"TxtCapFinal", "Resultado"}});
 }
 
 #include "support/Esperas.h"

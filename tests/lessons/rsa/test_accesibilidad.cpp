@@ -3,6 +3,9 @@
 #include "support/ArbolAccesible.h"
 
 TEST(Accesibilidad, CadaControlTieneNombre) {
-    CompruebaNombres([] { return new FormRSA; });
+    CompruebaNombres([] { return new FormRSA; }, {{"FlexMensajes", "Lista de mensajes"},
+                                                  {"FlexTextoCodificado", "Mensaje codificado"},
+                                                  {"txtQ(1)", "q(1)="},
+                                                  {"txtAsunto", "Asunto"}});
     CompruebaNombres([] { return new FormClaveRSA; });
 }

@@ -2,7 +2,11 @@
 #include "support/ArbolAccesible.h"
 
 TEST(Accesibilidad, CadaControlTieneNombre) {
-    CompruebaNombres([] { return new FormUnidades; });
+    CompruebaNombres([] { return new FormUnidades; },
+                     {{"FlexEulerFi", "Tabla de la función de Euler"},
+                      {"FlexInversos", "Tabla de inversos"},
+                      {"txtExponente", "Exponente"},
+                      {"TxtA", "a ="}});
 }
 
 #include "support/Esperas.h"
