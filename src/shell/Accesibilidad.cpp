@@ -44,6 +44,7 @@ const QHash<QString, QString>& NombresFijos() {
         {QStringLiteral("tsTema"), QStringLiteral("Páginas")},
         {QStringLiteral("FlexMenu"), QStringLiteral("Lecciones")},
         {QStringLiteral("ccrpAnimation"), QStringLiteral("Animación")},
+        {QStringLiteral("qt_toolbar_ext_button"), QStringLiteral("Más botones")},
         // grids
         {QStringLiteral("FlexValores"), QStringLiteral("Tabla de valores")},
         {QStringLiteral("FlexFactores"), QStringLiteral("Tabla de factores")},
@@ -271,7 +272,7 @@ QString Accesibilidad::NombrePropuesto(QWidget* w) {
 }
 
 void Accesibilidad::Nombra(QWidget* w) {
-    if (EsPiezaInterna(w)) return;
+    if (EsPiezaInterna(w) && NombreDeTabla(w).isEmpty()) return;
     const QString origen = w->property(kOrigen).toString();
     if (origen.isEmpty() && !w->accessibleName().isEmpty()) return;
     const QString nombre = NombrePropuesto(w);

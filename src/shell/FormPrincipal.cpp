@@ -25,6 +25,7 @@
 #include "core/Dialogos.h"
 #include "platform/Ajustes.h"
 #include "platform/Sistema.h"
+#include "shell/Accesibilidad.h"
 #include "shell/Lecciones.h"
 #include "shell/ModGlobal.h"
 #include "shell/TrabajoEnFondo.h"
@@ -82,6 +83,8 @@ void FormPrincipal::RegistraLeccion(const QString& nombre, Fabrica fabrica) {
 }
 
 void FormPrincipal::Construye() {
+    // Every window from here on is named for screen readers, this one first.
+    Accesibilidad::Instala();
     ConstruyeBarra();
     central_ = new QWidget(this);
     central_->setObjectName(QStringLiteral("centro"));
