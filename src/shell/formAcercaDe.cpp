@@ -65,6 +65,8 @@ void formAcercaDe::Construye() {
         lblTitle_[i]->move(i == 0 ? 2 : 0, i == 0 ? 2 : 0);
     }
     lblTitle_[0]->setStyleSheet(QStringLiteral("color: #b8c4d2;"));
+    // The shadow is a drawing, not text: it needs no contrast of its own.
+    lblTitle_[0]->setProperty("decorativo", true);
     lblTitle_[1]->setStyleSheet(QStringLiteral("color: #1f4e79;"));
     titulo->setMinimumSize(200, 46);
     capa->addWidget(titulo, 0, 1);

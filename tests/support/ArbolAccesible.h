@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTabBar>
@@ -67,6 +69,8 @@ inline QString NombreAccesible(QWidget* raiz, const QString& nombre) {
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -78,6 +82,50 @@ inline QString NombreAccesible(QWidget* raiz, const QString& nombre) {
 #include "core/Dialogos.h"
 #include "shell/clsSesion.h"
 #include "support/ImpresionQt.h"
+
+// WCAG's contrast ratio of two colours (1 to 21).
+inline double Contraste(const QColor& a, const QColor& b) {
+    const auto canal = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto luz = [&](const QColor& c) {
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double l1 = luz(a), l2 = luz(b);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+// The enabled controls under `raiz` whose text has less than 4.5:1 against their background,
+// with the ratio. Decorations (the title's shadow) say so with the property "decorativo".
+inline QStringList TextosSinContraste(QWidget* raiz) {
+    QStringList pobres;
+    QList<QWidget*> todos = raiz->findChildren<QWidget*>();
+    todos.prepend(raiz);
+    for (QWidget* w : todos) {
+        if (arbol_accesible::EsPiezaDeQt(w) || !w->isEnabled() ||
+            w->property("decorativo").toBool())
+            continue;
+        w->ensurePolished();
+        const QPalette& p = w->palette();
+        QColor letra, fondo;
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()) {
+            letra = p.color(l->foregroundRole());
+            fondo = p.color(l->backgroundRole());
+        } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                   qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractItemView*>(w)) {
+            letra = p.color(QPalette::Text);
+            fondo = p.color(QPalette::Base);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
+            letra = p.color(b->foregroundRole());
+            fondo = p.color(b->backgroundRole());
+        } else {
+            continue;
+        }
+        const double r = Contraste(letra, fondo);
+        if (r < 4.5) pobres << QStringLiteral("%1 %2:1").arg(w->objectName()).arg(r, 0, 'f', 2);
+    }
+    return pobres;
+}
 
 // A window opened as a student opens it, in a working folder of its own.
 class VentanaAccesible {
@@ -101,13 +149,15 @@ private:
     std::unique_ptr<QWidget> ventana_;
 };
 
-// Every control of the window has a name, and the controls that carry results the expected one.
+// Every control of the window has a name and readable text, and the controls that carry
+// results the expected name.
 inline void CompruebaNombres(
     const std::function<QWidget*()>& fabrica,
     const std::vector<std::pair<const char*, const char*>>& esperados = {}) {
     VentanaAccesible v(fabrica);
     SCOPED_TRACE(v.get()->objectName().toStdString());
     EXPECT_THAT(ControlesSinNombre(v.get()), testing::IsEmpty());
+    EXPECT_THAT(TextosSinContraste(v.get()), testing::IsEmpty());
     for (const auto& [objeto, nombre] : esperados)
         EXPECT_EQ(NombreAccesible(v.get(), QString::fromUtf8(objeto)), QString::fromUtf8(nombre))
             << objeto;
