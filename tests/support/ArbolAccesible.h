@@ -82,6 +82,7 @@ inline QString NombreAccesible(QWidget* raiz, const QString& nombre) {
 #include "core/Dialogos.h"
 #include "shell/clsSesion.h"
 #include "support/ImpresionQt.h"
+#include "widgets/Lienzo.h"
 
 // WCAG's contrast ratio of two colours (1 to 21).
 inline double Contraste(const QColor& a, const QColor& b) {
@@ -127,6 +128,56 @@ inline QStringList TextosSinContraste(QWidget* raiz) {
     return pobres;
 }
 
+// A colour as it shows over `fondo` (an outline of black at 35 % is a grey).
+inline QColor SobreFondo(const QColor& c, const QColor& fondo) {
+    const double a = c.alphaF();
+    return QColor::fromRgbF(float(c.redF() * a + fondo.redF() * (1 - a)),
+                            float(c.greenF() * a + fondo.greenF() * (1 - a)),
+                            float(c.blueF() * a + fondo.blueF() * (1 - a)));
+}
+
+// The items of the plots under `raiz` that do not stand out 4.5:1 from the plot's background:
+// a shape or point by its fill or its outline, a line or a label by its colour. Light fills
+// pass when an outline that does stand out draws them.
+inline QStringList GraficosSinContraste(QWidget* raiz) {
+    QStringList pobres;
+    for (Lienzo* lienzo : raiz->findChildren<Lienzo*>()) {
+        const QColor fondo = lienzo->ColorFondo().isValid()
+                                 ? lienzo->ColorFondo()
+                                 : lienzo->palette().color(QPalette::Window);
+        const auto ve = [&](const QColor& c) {
+            return c.isValid() && c.alpha() > 0 && Contraste(SobreFondo(c, fondo), fondo) >= 4.5;
+        };
+        const auto anota = [&](Lienzo::Id id, const char* tipo) {
+            pobres << QStringLiteral("%1 %2 %3")
+                          .arg(lienzo->objectName(), QString::fromLatin1(tipo))
+                          .arg(id);
+        };
+        // Handles count up from 1 and are never reused: a long run of none is the end.
+        for (Lienzo::Id id = 1, vacios = 0; vacios < 2000; ++id) {
+            if (const Lienzo::Figura* f = lienzo->FiguraDe(id)) {
+                vacios = 0;
+                if (f->visible && !ve(f->relleno) && !(f->estiloBorde != Qt::NoPen && ve(f->borde)))
+                    anota(id, "figura");
+            } else if (const Lienzo::Linea* l = lienzo->LineaDe(id)) {
+                vacios = 0;
+                if (l->visible && !ve(l->color)) anota(id, "línea");
+            } else if (const Lienzo::Etiqueta* e = lienzo->EtiquetaDe(id)) {
+                vacios = 0;
+                const QColor detras = e->fondo.isValid() ? e->fondo : fondo;
+                if (e->visible && !e->texto.isEmpty() && Contraste(e->color, detras) < 4.5)
+                    anota(id, "etiqueta");
+            } else if (const Lienzo::Puntos* p = lienzo->PuntosDe(id)) {
+                vacios = 0;
+                if (p->visible && !ve(p->relleno) && !ve(p->borde)) anota(id, "puntos");
+            } else {
+                ++vacios;
+            }
+        }
+    }
+    return pobres;
+}
+
 // A window opened as a student opens it, in a working folder of its own.
 class VentanaAccesible {
 public:
@@ -158,6 +209,7 @@ inline void CompruebaNombres(
     SCOPED_TRACE(v.get()->objectName().toStdString());
     EXPECT_THAT(ControlesSinNombre(v.get()), testing::IsEmpty());
     EXPECT_THAT(TextosSinContraste(v.get()), testing::IsEmpty());
+    EXPECT_THAT(GraficosSinContraste(v.get()), testing::IsEmpty());
     for (const auto& [objeto, nombre] : esperados)
         EXPECT_EQ(NombreAccesible(v.get(), QString::fromUtf8(objeto)), QString::fromUtf8(nombre))
             << objeto;

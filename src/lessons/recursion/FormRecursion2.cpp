@@ -229,13 +229,14 @@ void FormRecursion2::Carga() {
     colores_ = {QColor(0, 255, 0), QColor(0, 0, 255), QColor(255, 255, 0)};
     EjeX = PicFuncion->Agrega(Lienzo::Linea{{X1, Y1}, {X2, Y1}});
     EjeY = PicFuncion->Agrega(Lienzo::Linea{{X1, Y1}, {X1, Y2}});
-    Lienzo::Linea regla{{}, {}, QColor(128, 128, 128), 1, Qt::DotLine, false};
+    Lienzo::Linea regla{{}, {}, QColor(96, 96, 96), 1, Qt::DotLine, false};
     ReglaHorizontal = PicFuncion->Agrega(regla);
     ReglaVertical = PicFuncion->Agrega(regla);
     FlexValores->setRows(SucesionModular::Valores + 1);
     for (int i = 0; i <= SucesionModular::Valores; ++i) {
         Lienzo::Figura punto{Lienzo::Forma::Ovalo, QRectF(X1, -1000, 100, kAltoPunto), colores_[1]};
-        punto.borde = QColor(0, 0, 0, 90);
+        // A dark outline lets the light period colours (green, yellow) stand out from the white.
+        punto.borde = QColor(64, 64, 64);
         punto.visible = i > 0;  // point 0 stays out of sight
         puntos_[i] = PicFuncion->Agrega(punto);
         if (i > 0) FlexValores->setTextMatrix(i, 0, QString::number(i));
@@ -360,10 +361,10 @@ void FormRecursion2::MuestraReglas(QPointF p) {
     }
     PicFuncion->Cambia(
         ReglaVertical,
-        Lienzo::Linea{{p.x(), p.y()}, {p.x(), Y1}, QColor(128, 128, 128), 1, Qt::DotLine});
+        Lienzo::Linea{{p.x(), p.y()}, {p.x(), Y1}, QColor(96, 96, 96), 1, Qt::DotLine});
     PicFuncion->Cambia(
         ReglaHorizontal,
-        Lienzo::Linea{{p.x(), p.y()}, {X1, p.y()}, QColor(128, 128, 128), 1, Qt::DotLine});
+        Lienzo::Linea{{p.x(), p.y()}, {X1, p.y()}, QColor(96, 96, 96), 1, Qt::DotLine});
     const auto x = std::lround(SucesionModular::Valores * (p.x() - X1) / (X2 - X1));
     const auto y = std::lround((m - 1) * (Y1 - p.y()) / (Y1 - Y2));
     PicFuncion->Modifica<Lienzo::Etiqueta>(LabelX, [&](Lienzo::Etiqueta& e) {

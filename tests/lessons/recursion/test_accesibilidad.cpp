@@ -16,6 +16,9 @@ TEST(Accesibilidad, CadaControlTieneNombre) {
                                                          {"TxtCapFinal", "Resultado"}});
 }
 
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "support/Esperas.h"
 #include "support/Teclado.h"
 #include "widgets/Rejilla.h"
@@ -29,4 +32,19 @@ TEST(Accesibilidad, AckermannSeUsaConElTeclado) {
     ASSERT_TRUE(EsperaFin(static_cast<VentanaLeccion*>(v.get())));
     EXPECT_EQ(v.get()->findChild<Rejilla*>(QStringLiteral("FlexAck"))->TextMatrix(4, 3),
               QStringLiteral("9"));
+}
+
+// The plot of a sequence with its period marked: every point stands out from the background.
+TEST(Accesibilidad, LaGraficaDelPeriodoSeDistingue) {
+    VentanaAccesible v([] { return new FormRecursion2; });
+    Teclea(v.get(), {});
+    for (const auto& [caja, texto] : {std::pair{"txtAlfa", "1"},
+                                      {"TxtBeta", "1"},
+                                      {"TxtF1", "1"},
+                                      {"txtF2", "1"},
+                                      {"txtMódulo", "10"}})
+        v.get()->findChild<QLineEdit*>(QString::fromUtf8(caja))->setText(QString::fromUtf8(texto));
+    v.get()->findChild<QPushButton*>(QStringLiteral("cmdFunción"))->click();
+    ASSERT_TRUE(EsperaFin(static_cast<VentanaLeccion*>(v.get())));
+    EXPECT_THAT(GraficosSinContraste(v.get()), testing::IsEmpty());
 }
