@@ -7,18 +7,18 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -373,15 +373,14 @@ QChar Accesibilidad::LetraDe(QWidget* pagina, QWidget* boton) {
 
 bool Accesibilidad::PulsaMnemonico(QWidget* origen, int tecla) {
     QWidget* pagina = PaginaDe(origen);
-    if (!pagina || pagina->isWindow()) return false;
+    // Dialogs and the frame have mnemonics of their own.
+    if (!pagina || qobject_cast<QDialog*>(pagina) || qobject_cast<QMainWindow*>(pagina))
+        return false;
     const QChar letra = QChar(tecla).toLower();
     for (QAbstractButton* b : BotonesDeTexto(pagina)) {
         if (!b->isVisible() || !b->isEnabled() || LetraDe(pagina, b) != letra) continue;
         b->setFocus(Qt::ShortcutFocusReason);
-        if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
-            b->click();
-        else
-            b->animateClick();
+        b->click();
         return true;
     }
     return false;
