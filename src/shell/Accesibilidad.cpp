@@ -58,7 +58,6 @@ const QHash<QString, QString>& NombresFijos() {
         {QStringLiteral("FlexCalc"), QStringLiteral("Hoja de cálculo")},
         {QStringLiteral("FlexAck"), QStringLiteral("Tabla de Ackermann")},
         {QStringLiteral("FlexHail"), QStringLiteral("Sucesión de Hailstone")},
-        {QStringLiteral("txtAck"), QStringLiteral("Resultado de Ackermann")},
         // boxes whose label says too little
         {QStringLiteral("FormPrimos/txtN"), QStringLiteral("Número a factorizar")},
         {QStringLiteral("FormUnidades/txtExponente"), QStringLiteral("Exponente")},

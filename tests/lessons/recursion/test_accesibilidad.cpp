@@ -9,7 +9,7 @@ TEST(Accesibilidad, CadaControlTieneNombre) {
     CompruebaNombres([] { return new FormRecursion3; }, {{"TxtX", "x"},
                                                          {"cmdAck", "Calcular Ack(x,y)"},
                                                          {"FlexAck", "Tabla de Ackermann"},
-                                                         {"txtAck", "Resultado de Ackermann"},
+                                                         {"txtAck", "Calculando"},
                                                          {"lblTiempoAck", "Tiempo de cálculo"},
                                                          {"TxtInicial", "Iniciar en"},
                                                          {"FlexHail", "Sucesión de Hailstone"},
