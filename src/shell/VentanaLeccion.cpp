@@ -76,12 +76,14 @@ VentanaLeccion::VentanaLeccion(const DescripcionLeccion& descripcion, QWidget* p
     if (descripcion_.ayudaF1) qApp->installEventFilter(this);
     // And the keyboard's ways round it, through a watcher of its own: the windows' own filters
     // see only their own controls' events.
-    auto* teclas = new FiltroTeclas(this);
-    qApp->installEventFilter(teclas);
+    filtroTeclas_ = new FiltroTeclas(this);
+    qApp->installEventFilter(filtroTeclas_);
     Accesibilidad::Instala();
 }
 
-VentanaLeccion::~VentanaLeccion() = default;
+// The key watcher goes first: the window's own children are torn down after this body, and
+// their last events must not reach a half-gone window.
+VentanaLeccion::~VentanaLeccion() { delete filtroTeclas_; }
 
 QString VentanaLeccion::URL() const {
     return Sesion().carpeta() + QStringLiteral("/") + descripcion_.pagina;

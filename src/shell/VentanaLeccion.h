@@ -96,6 +96,7 @@ private:
     void ConstruyeDialogo();
     void ConstruyeUnica();
     class FiltroTeclas;
+    FiltroTeclas* filtroTeclas_ = nullptr;
     bool FiltraTeclas(QObject* objeto, QEvent* evento);
     QWidget* PaginaQueContiene(QWidget* w) const;
     bool PulsaBotonDePagina(QLineEdit* caja);
