@@ -20,3 +20,24 @@ TEST(Accesibilidad, ElZoomTieneNombres) {
     ASSERT_NE(hoja->Zoom(), nullptr);
     EXPECT_THAT(ControlesSinNombre(hoja->Zoom()), testing::IsEmpty());
 }
+
+#include "support/Esperas.h"
+#include "support/Teclado.h"
+#include "widgets/Rejilla.h"
+
+// A cell typed by keyboard alone: past the tabs into the sheet, to A1, F2, the expression, Enter.
+TEST(Accesibilidad, LaHojaSeUsaConElTeclado) {
+    VentanaAccesible v([] { return new FormCalc; });
+    auto* hoja = static_cast<FormCalc*>(v.get());
+    Teclea(hoja, {"Tab"});
+    EXPECT_EQ(Foco(), QStringLiteral("tsTema (QTabBar)"));
+    Teclea(hoja, {"Tab"});
+    EXPECT_EQ(Foco(), QStringLiteral("FlexCalc (Rejilla)"));
+    auto* rejilla = hoja->findChild<Rejilla*>(QStringLiteral("FlexCalc"));
+    Teclea(hoja, {"Down"});
+    ASSERT_EQ(rejilla->Row(), 1);
+    ASSERT_EQ(rejilla->Col(), 1);
+    Teclea(hoja, {"F2", "=2^10", "Return"});
+    ASSERT_TRUE(EsperaFin(hoja));
+    EXPECT_EQ(rejilla->TextMatrix(1, 1), QStringLiteral("1024"));
+}

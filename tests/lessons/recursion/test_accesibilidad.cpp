@@ -48,3 +48,18 @@ TEST(Accesibilidad, LaGraficaDelPeriodoSeDistingue) {
     ASSERT_TRUE(EsperaFin(static_cast<VentanaLeccion*>(v.get())));
     EXPECT_THAT(GraficosSinContraste(v.get()), testing::IsEmpty());
 }
+
+// Fibonacci modulo 10 by keyboard: the four values of the function, Space on its button, the
+// next page, its modulus and Enter; its period is 60.
+TEST(Accesibilidad, ElPeriodoSeCalculaConElTeclado) {
+    VentanaAccesible v([] { return new FormRecursion2; });
+    Teclea(v.get(), {"Tab"});
+    EXPECT_EQ(Foco(), QStringLiteral("txtAlfa (QLineEdit)"));
+    Teclea(v.get(), {"Ctrl+A", "=1", "Tab", "Ctrl+A", "=1", "Tab", "Ctrl+A", "=1", "Tab", "Ctrl+A", "=1", "Tab"});
+    EXPECT_EQ(Foco(), QStringLiteral("cmdFunción (QPushButton)"));
+    Teclea(v.get(), {"Space", "Ctrl+Tab", "Tab"});
+    EXPECT_EQ(Foco(), QStringLiteral("txtMódulo (QLineEdit)"));
+    Teclea(v.get(), {"Ctrl+A", "=10", "Return"});
+    ASSERT_TRUE(EsperaFin(static_cast<VentanaLeccion*>(v.get())));
+    EXPECT_EQ(v.get()->findChild<QLineEdit*>(QStringLiteral("TxtPeriodo"))->text(), QStringLiteral("60"));
+}
