@@ -55,11 +55,13 @@ TEST(Accesibilidad, ElPeriodoSeCalculaConElTeclado) {
     VentanaAccesible v([] { return new FormRecursion2; });
     Teclea(v.get(), {"Tab"});
     EXPECT_EQ(Foco(), QStringLiteral("txtAlfa (QLineEdit)"));
-    Teclea(v.get(), {"Ctrl+A", "=1", "Tab", "Ctrl+A", "=1", "Tab", "Ctrl+A", "=1", "Tab", "Ctrl+A", "=1", "Tab"});
+    Teclea(v.get(), {"Ctrl+A", "=1", "Tab", "Ctrl+A", "=1", "Tab", "Ctrl+A", "=1", "Tab", "Ctrl+A",
+                     "=1", "Tab"});
     EXPECT_EQ(Foco(), QStringLiteral("cmdFunción (QPushButton)"));
     Teclea(v.get(), {"Space", "Ctrl+Tab", "Tab"});
     EXPECT_EQ(Foco(), QStringLiteral("txtMódulo (QLineEdit)"));
     Teclea(v.get(), {"Ctrl+A", "=10", "Return"});
     ASSERT_TRUE(EsperaFin(static_cast<VentanaLeccion*>(v.get())));
-    EXPECT_EQ(v.get()->findChild<QLineEdit*>(QStringLiteral("TxtPeriodo"))->text(), QStringLiteral("60"));
+    EXPECT_EQ(v.get()->findChild<QLineEdit*>(QStringLiteral("TxtPeriodo"))->text(),
+              QStringLiteral("60"));
 }
