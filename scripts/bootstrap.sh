@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 paquetes=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libflint-dev libgmp-dev
           libprimesieve-dev libecm-dev libpari-dev libprimecount-dev googletest libgtest-dev
           libgmock-dev libbenchmark-dev pari-gp primesieve qt6-translations-l10n fonts-liberation2
-          fonts-dejavu xvfb xauth openbox lintian)
+          fonts-dejavu xvfb xauth openbox lintian at-spi2-core python3-pyatspi dbus)
 
 faltan=()
 for p in "${paquetes[@]}"; do

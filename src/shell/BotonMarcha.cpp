@@ -28,6 +28,7 @@ BotonMarcha::BotonMarcha(QAbstractButton* boton, const QString& accion, const QS
 bool BotonMarcha::Detiene() {
     if (!enMarcha_ || deteniendo_) return false;
     deteniendo_ = true;
+    boton_->setProperty(kEnMarcha, false);
     PonInicio();
     return true;
 }
@@ -35,6 +36,7 @@ bool BotonMarcha::Detiene() {
 void BotonMarcha::MuestraInicio() {
     enMarcha_ = false;
     deteniendo_ = false;
+    boton_->setProperty(kEnMarcha, false);
     PonInicio();
 }
 
@@ -47,6 +49,7 @@ void BotonMarcha::PonInicio() {
 void BotonMarcha::MuestraParada() {
     enMarcha_ = true;
     deteniendo_ = false;
+    boton_->setProperty(kEnMarcha, true);
     boton_->setIcon(PicStop());
     boton_->setToolTip(parada_);
 }

@@ -17,6 +17,9 @@ void CargaImagenesCompartidas();
 //   ...validate...; Parar = false; boton.MuestraParada(); ...compute...; boton.MuestraInicio();
 class BotonMarcha {
 public:
+    // Property of the button while a run can still be stopped with its click (Escape uses it).
+    static constexpr const char* kEnMarcha = "quelda_enMarcha";
+
     BotonMarcha(QAbstractButton* boton, const QString& accion,
                 const QString& parada = QStringLiteral("Detener cálculo"));
     // A run is under way (also while it winds down after a stop).

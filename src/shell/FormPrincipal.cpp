@@ -8,12 +8,14 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
@@ -25,6 +27,7 @@
 #include "core/Dialogos.h"
 #include "platform/Ajustes.h"
 #include "platform/Sistema.h"
+#include "shell/Accesibilidad.h"
 #include "shell/Lecciones.h"
 #include "shell/ModGlobal.h"
 #include "shell/TrabajoEnFondo.h"
@@ -101,6 +104,8 @@ void FormPrincipal::RegistraLeccion(const QString& nombre, Fabrica fabrica) {
 }
 
 void FormPrincipal::Construye() {
+    // Every window from here on is named for screen readers, this one first.
+    Accesibilidad::Instala();
     ConstruyeBarra();
     central_ = new QWidget(this);
     central_->setObjectName(QStringLiteral("centro"));
@@ -122,6 +127,11 @@ void FormPrincipal::Construye() {
     mdi_ = new QMdiArea(central_);
     mdi_->setObjectName(QStringLiteral("mdi"));
     mdi_->setBackground(QColor(0x8a, 0x99, 0xab));
+    // Ctrl+F6 goes round the open lessons, as in other multi-document programs.
+    auto* siguiente = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this);
+    connect(siguiente, &QShortcut::activated, mdi_, &QMdiArea::activateNextSubWindow);
+    auto* anterior = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), this);
+    connect(anterior, &QShortcut::activated, mdi_, &QMdiArea::activatePreviousSubWindow);
 
     ConstruyeMenu();
 
@@ -170,6 +180,7 @@ void FormPrincipal::ConstruyeBarra() {
 
     imgAcercaDe_ = new QLabel(toolbar_);
     imgAcercaDe_->setObjectName(QStringLiteral("ImgAcercaDe"));
+    imgAcercaDe_->setAccessibleName(QStringLiteral("Sobre Quelda ..."));
     imgAcercaDe_->setPixmap(ImagenPorNombre(QStringLiteral("BOTONREDONDO"), QSize(24, 24)));
     imgAcercaDe_->setContentsMargins(0, 0, Px(100), 0);
     toolbar_->addWidget(imgAcercaDe_);
@@ -184,7 +195,9 @@ void FormPrincipal::ConstruyeMenu() {
     flexMenu_->setRows(int(FilasMenu().size()));
     flexMenu_->setRowHeightMin(600);
     flexMenu_->setShowGrid(false);
-    flexMenu_->setFocusPolicy(Qt::NoFocus);
+    // Arrows move through the lessons and Enter opens the one selected.
+    flexMenu_->setFocusPolicy(Qt::StrongFocus);
+    flexMenu_->installEventFilter(this);
     flexMenu_->setScrollBars(Rejilla::Barras::Vertical);
     flexMenu_->setBackColor(QColor(0xfb, 0xfc, 0xfe));
     flexMenu_->setBackColorSel(QColor(0xfb, 0xfc, 0xfe));
@@ -210,6 +223,9 @@ void FormPrincipal::ConstruyeMenu() {
     connect(flexMenu_, &Rejilla::MouseCellChange, this, [this](int fila, int) { MenuSobre(fila); });
     connect(flexMenu_, &Rejilla::Click, this,
             [this](int, int) { AbreLeccion(flexMenu_->MouseRow()); });
+    connect(flexMenu_, &Rejilla::RowColChange, this, [this] {
+        if (flexMenu_->hasFocus()) MenuSobre(flexMenu_->Row());
+    });
 }
 
 // The panel that shows every title whole, in bold (the highlighted row) with its icon, in the
@@ -338,6 +354,13 @@ void FormPrincipal::TicEscudo() {
 }
 
 bool FormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == flexMenu_ && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space) {
+            AbreLeccion(flexMenu_->Row());
+            return true;
+        }
+    }
     if (objeto == ccrpAnimation_) {
         EventoEscudo(evento);
     } else if (objeto == splitter_) {

@@ -1,15 +1,16 @@
 #include "shell/VentanaLeccion.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
-#include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QMdiSubWindow>
+#include <QMetaMethod>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -21,6 +22,8 @@
 #include "platform/Rutas.h"
 #include "platform/Sistema.h"
 #include "shell/ModGlobal.h"
+#include "shell/Accesibilidad.h"
+#include "shell/BotonMarcha.h"
 #include "shell/TrabajoEnFondo.h"
 #include "shell/clsSesion.h"
 #include "widgets/Animacion.h"
@@ -48,6 +51,17 @@ QString PaginaAusente(const QString& ruta) {
 
 }  // namespace
 
+class VentanaLeccion::FiltroTeclas : public QObject {
+public:
+    explicit FiltroTeclas(VentanaLeccion* ventana) : QObject(ventana), ventana_(ventana) {}
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        return ventana_->FiltraTeclas(objeto, evento);
+    }
+
+private:
+    VentanaLeccion* ventana_;
+};
+
 VentanaLeccion::VentanaLeccion(const DescripcionLeccion& descripcion, QWidget* parent)
     : QWidget(parent), descripcion_(descripcion) {
     setObjectName(descripcion_.nombre);
@@ -61,9 +75,16 @@ VentanaLeccion::VentanaLeccion(const DescripcionLeccion& descripcion, QWidget* p
     }
     // The window sees the F1 key before its controls do.
     if (descripcion_.ayudaF1) qApp->installEventFilter(this);
+    // And the keyboard's ways round it, through a watcher of its own: the windows' own filters
+    // see only their own controls' events.
+    filtroTeclas_ = new FiltroTeclas(this);
+    qApp->installEventFilter(filtroTeclas_);
+    Accesibilidad::Instala();
 }
 
-VentanaLeccion::~VentanaLeccion() = default;
+// The key watcher goes first: the window's own children are torn down after this body, and
+// their last events must not reach a half-gone window.
+VentanaLeccion::~VentanaLeccion() { delete filtroTeclas_; }
 
 QString VentanaLeccion::URL() const {
     const QString carpeta = Sesion().carpeta() + QStringLiteral("/");
@@ -167,6 +188,123 @@ void VentanaLeccion::MuestraFicha(int i) {
     fichas_->setCurrentIndex(i - 1);
 }
 
+namespace {
+
+// Pages step with Ctrl+Tab and Ctrl+PgDn forwards, with Shift or Ctrl+PgUp back.
+int PasoDePagina(const QKeyEvent* tecla) {
+    const auto mods = tecla->modifiers() & ~Qt::KeypadModifier;
+    if (!(mods & Qt::ControlModifier) || (mods & (Qt::AltModifier | Qt::MetaModifier))) return 0;
+    const bool shift = mods & Qt::ShiftModifier;
+    switch (tecla->key()) {
+        case Qt::Key_Tab:
+            return shift ? -1 : 1;
+        case Qt::Key_Backtab:
+            return -1;
+        case Qt::Key_PageDown:
+            return shift ? 0 : 1;
+        case Qt::Key_PageUp:
+            return shift ? 0 : -1;
+        default:
+            return 0;
+    }
+}
+
+// Boxes that do something of their own on Enter keep it.
+struct SenalesConectadas : QObject {
+    static bool De(const QObject* o, const QMetaMethod& senal) {
+        return (o->*(&SenalesConectadas::isSignalConnected))(senal);
+    }
+};
+
+bool EnterPropio(const QLineEdit* caja) {
+    return SenalesConectadas::De(caja, QMetaMethod::fromSignal(&QLineEdit::returnPressed)) ||
+           SenalesConectadas::De(caja, QMetaMethod::fromSignal(&QLineEdit::editingFinished));
+}
+
+}  // namespace
+
+QWidget* VentanaLeccion::PaginaQueContiene(QWidget* w) const {
+    QList<QWidget*> paginas;
+    for (QFrame* f : panelesFicha_) paginas << f;
+    if (dialogo_)
+        for (int i = 0; i < dialogo_->count(); ++i) paginas << dialogo_->widget(i);
+    if (paginaUnica_) paginas << paginaUnica_;
+    for (QWidget* p = w; p && p != this; p = p->parentWidget())
+        if (paginas.contains(p)) return p;
+    return nullptr;
+}
+
+void VentanaLeccion::CambiaDePagina(int paso) {
+    if (tsTema && tsTema->count() > 0) {
+        const int n = tsTema->count();
+        MuestraFicha((FichaActual() - 1 + paso + n) % n + 1);
+        tsTema->setFocus(Qt::TabFocusReason);
+    } else if (dialogo_ && dialogo_->count() > 0) {
+        const int n = dialogo_->count();
+        dialogo_->setCurrentIndex((dialogo_->currentIndex() + paso + n) % n);
+        dialogo_->setFocus(Qt::TabFocusReason);
+    }
+}
+
+bool VentanaLeccion::DetieneCalculos() {
+    bool detenido = false;
+    // The running buttons' own stop clicks keep their pictures and tooltips in step.
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (b->property(BotonMarcha::kEnMarcha).toBool() && b->isEnabled()) {
+            b->click();
+            detenido = true;
+        }
+    if (!Calculando()) return detenido;
+    Parar = true;
+    for (Trabajo* t : findChildren<Trabajo*>()) t->Detener();
+    return true;
+}
+
+bool VentanaLeccion::PulsaBotonDePagina(QLineEdit* caja) {
+    if (EnterPropio(caja) || caja->isReadOnly()) return false;
+    QWidget* pagina = PaginaQueContiene(caja);
+    if (!pagina) return false;
+    QAbstractButton* unico = nullptr;
+    for (QAbstractButton* b : pagina->findChildren<QAbstractButton*>()) {
+        if (b->isCheckable() || !b->isVisibleTo(pagina) || !b->isEnabled()) continue;
+        if (qobject_cast<QTabBar*>(b->parentWidget())) continue;
+        if (unico) return false;
+        unico = b;
+    }
+    if (!unico) return false;
+    unico->click();
+    return true;
+}
+
+bool VentanaLeccion::FiltraTeclas(QObject* objeto, QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    if ((tipo == QEvent::KeyPress || tipo == QEvent::ShortcutOverride) && objeto->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(objeto);
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (w == this || isAncestorOf(w)) {
+            const int paso = PasoDePagina(tecla);
+            const bool escape =
+                tecla->key() == Qt::Key_Escape && tecla->modifiers() == Qt::NoModifier;
+            if (tipo == QEvent::ShortcutOverride) {
+                if (paso != 0 || (escape && Calculando())) {
+                    evento->accept();
+                    return true;
+                }
+            } else if (paso != 0) {
+                CambiaDePagina(paso);
+                return true;
+            } else if (escape) {
+                if (DetieneCalculos()) return true;
+            } else if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+                       !(tecla->modifiers() & ~Qt::KeypadModifier)) {
+                if (auto* caja = qobject_cast<QLineEdit*>(w); caja && PulsaBotonDePagina(caja))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool VentanaLeccion::eventFilter(QObject* objeto, QEvent* evento) {
     // Lessons also filter their own controls and pass the rest on to here: F1 is help only in
     // the windows that have it.
@@ -230,6 +368,7 @@ void VentanaLeccion::ReproduceVeredicto(Animacion* reproductor, bool acierto) {
     if (!reproductor) return;
     reproductor->Open(acierto ? Sesion().AVIEureka() : Sesion().AVIError());
     reproductor->Play(false);
+    Accesibilidad::AnunciaVeredicto(reproductor, acierto);
 }
 
 VentanaLeccion* CreaLeccionProvisional(const QString& nombre, QWidget* parent) {

@@ -8,6 +8,7 @@
 
 class Animacion;
 class QFrame;
+class QLineEdit;
 class QStackedWidget;
 class QTabBar;
 class QTabWidget;
@@ -62,6 +63,12 @@ public:
     // Plays the success or failure clip of the session in a player.
     static void ReproduceVeredicto(Animacion* reproductor, bool acierto);
 
+    // The keyboard's ways round the window: the next or previous page (Ctrl+Tab), a stop of
+    // every running computation (Escape; false when none runs), and the one button of the
+    // page of a box (Enter).
+    void CambiaDePagina(int paso);
+    bool DetieneCalculos();
+
 signals:
     void Cerrada();
 
@@ -88,6 +95,11 @@ private:
     void ConstruyePestanas();
     void ConstruyeDialogo();
     void ConstruyeUnica();
+    class FiltroTeclas;
+    FiltroTeclas* filtroTeclas_ = nullptr;
+    bool FiltraTeclas(QObject* objeto, QEvent* evento);
+    QWidget* PaginaQueContiene(QWidget* w) const;
+    bool PulsaBotonDePagina(QLineEdit* caja);
 
     DescripcionLeccion descripcion_;
     int computos_ = 0;

@@ -51,6 +51,7 @@ void formAcercaDe::Construye() {
     capa->setHorizontalSpacing(16);
 
     auto* icono = new QLabel(this);
+    icono->setAccessibleName(QStringLiteral("Escudo de Quelda"));
     icono->setPixmap(ImagenPorNombre(QStringLiteral("QUELDA"), QSize(64, 64)));
     icono->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     capa->addWidget(icono, 0, 0, 3, 1);
@@ -65,6 +66,8 @@ void formAcercaDe::Construye() {
         lblTitle_[i]->move(i == 0 ? 2 : 0, i == 0 ? 2 : 0);
     }
     lblTitle_[0]->setStyleSheet(QStringLiteral("color: #b8c4d2;"));
+    // The shadow is a drawing, not text: it needs no contrast of its own.
+    lblTitle_[0]->setProperty("decorativo", true);
     lblTitle_[1]->setStyleSheet(QStringLiteral("color: #1f4e79;"));
     titulo->setMinimumSize(200, 46);
     capa->addWidget(titulo, 0, 1);

@@ -30,6 +30,7 @@
 #include "shell/VentanaLeccion.h"
 #include "shell/clsSesion.h"
 #include "shell/formAcercaDe.h"
+#include "support/Teclado.h"
 #include "widgets/Animacion.h"
 #include "widgets/EscritorAvi.h"
 #include "widgets/Rejilla.h"
@@ -162,6 +163,29 @@ TEST_F(Principal, ElMenuResaltaLaFilaBajoElPunteroYLaAbre) {
     ASSERT_EQ(Ventanas(), 1);
     EXPECT_EQ(principal->Documentos()->subWindowList()[0]->widget()->objectName(),
               QStringLiteral("FormUnidades"));
+}
+
+// Without a mouse: the menu takes the focus, arrows move through it, Enter opens the lesson,
+// and Ctrl+F6 goes round the open lessons.
+TEST_F(Principal, ElMenuYLasLeccionesSeUsanConElTeclado) {
+    Rejilla* menu = principal->FlexMenu();
+    menu->setFocus();
+    ASSERT_TRUE(menu->hasFocus());
+    const auto activa = [this] {
+        QMdiSubWindow* sub = principal->Documentos()->activeSubWindow();
+        return sub ? sub->widget()->objectName() : QString();
+    };
+    Teclea(principal.get(), {"Down", "Down", "Down", "Return"});
+    EXPECT_EQ(principal->FilaResaltada(), 3);
+    EXPECT_EQ(activa(), QStringLiteral("FormUnidades"));
+    menu->setFocus();
+    Teclea(principal.get(), {"Up", "Up", "Up", "Return"});
+    EXPECT_EQ(activa(), QStringLiteral("FormFibonacci"));
+    ASSERT_EQ(Ventanas(), 2);
+    Teclea(principal.get(), {"Ctrl+F6"});
+    EXPECT_EQ(activa(), QStringLiteral("FormUnidades"));
+    Teclea(principal.get(), {"Ctrl+F6"});
+    EXPECT_EQ(activa(), QStringLiteral("FormFibonacci"));
 }
 
 // Each drag starts from where the previous one left the splitter; the release point is where

@@ -238,7 +238,7 @@ void FormRecursion2::Conecta() {
 void FormRecursion2::Carga() {
     setWindowIcon(IconoPorNombre(QStringLiteral("RECURMOD")));
     // Green, blue and amber: the classic green and yellow are hard to see on white.
-    colores_ = {QColor(0, 170, 0), QColor(0, 0, 255), QColor(235, 140, 0)};
+    colores_ = {QColor(0, 128, 0), QColor(0, 0, 255), QColor(176, 90, 0)};
     EjeX = PicFuncion->Agrega(Lienzo::Linea{{X1, Y1}, {X2, Y1}});
     EjeY = PicFuncion->Agrega(Lienzo::Linea{{X1, Y1}, {X1, Y2}});
     Lienzo::Eje numerado;
@@ -253,13 +253,14 @@ void FormRecursion2::Carga() {
     numerado.hasta = {X1, Y2};
     numerado.nombre = QStringLiteral("f(n)");
     EjeNumY = PicFuncion->Agrega(numerado);
-    Lienzo::Linea regla{{}, {}, QColor(128, 128, 128), 1, Qt::DotLine, false};
+    Lienzo::Linea regla{{}, {}, QColor(96, 96, 96), 1, Qt::DotLine, false};
     ReglaHorizontal = PicFuncion->Agrega(regla);
     ReglaVertical = PicFuncion->Agrega(regla);
     FlexValores->setRows(SucesionModular::Valores + 1);
     for (int i = 0; i <= SucesionModular::Valores; ++i) {
         Lienzo::Figura punto{Lienzo::Forma::Ovalo, QRectF(X1, -1000, 100, kAltoPunto), colores_[1]};
-        punto.borde = QColor(0, 0, 0, 90);
+        // A dark outline lets the light period colours (green, yellow) stand out from the white.
+        punto.borde = QColor(64, 64, 64);
         punto.visible = i > 0;  // point 0 stays out of sight
         puntos_[i] = PicFuncion->Agrega(punto);
         if (i > 0) FlexValores->setTextMatrix(i, 0, QString::number(i));
@@ -462,10 +463,10 @@ void FormRecursion2::MuestraReglas(QPointF p) {
     }
     PicFuncion->Cambia(
         ReglaVertical,
-        Lienzo::Linea{{p.x(), p.y()}, {p.x(), Y1}, QColor(128, 128, 128), 1, Qt::DotLine});
+        Lienzo::Linea{{p.x(), p.y()}, {p.x(), Y1}, QColor(96, 96, 96), 1, Qt::DotLine});
     PicFuncion->Cambia(
         ReglaHorizontal,
-        Lienzo::Linea{{p.x(), p.y()}, {X1, p.y()}, QColor(128, 128, 128), 1, Qt::DotLine});
+        Lienzo::Linea{{p.x(), p.y()}, {X1, p.y()}, QColor(96, 96, 96), 1, Qt::DotLine});
     const auto x = std::lround(SucesionModular::Valores * (p.x() - X1) / (X2 - X1));
     const auto y = std::lround((m - 1) * (Y1 - p.y()) / (Y1 - Y2));
     PicFuncion->Modifica<Lienzo::Etiqueta>(LabelX, [&](Lienzo::Etiqueta& e) {

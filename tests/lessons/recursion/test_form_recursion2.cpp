@@ -79,7 +79,7 @@ TEST_F(VentanaRecursion2, FibonacciModuloDiez) {
     EXPECT_NEAR(Punto(60)->caja.center().y(), FormRecursion2::Y1, 1);
     EXPECT_EQ(Punto(1)->caja.width(), 100);
     EXPECT_EQ(Punto(1)->relleno, QColor(0, 0, 255));
-    EXPECT_EQ(Punto(60)->relleno, QColor(235, 140, 0));
+    EXPECT_EQ(Punto(60)->relleno, QColor(176, 90, 0));
     EXPECT_TRUE(dialogos.mensajes.empty());
 }
 
@@ -105,8 +105,8 @@ TEST_F(VentanaRecursion2, BetaCeroEmpiezaElPeriodoEnCuatro) {
     Funcion("2", "0", "1", "2", "8");
     EXPECT_EQ(Caja("txtInicioPeriodo")->text(), QStringLiteral("4"));
     EXPECT_EQ(Caja("TxtPeriodo")->text(), QStringLiteral("1"));
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(Punto(i)->relleno, QColor(0, 170, 0)) << i;
-    EXPECT_NE(Punto(4)->relleno, QColor(0, 170, 0));
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(Punto(i)->relleno, QColor(0, 128, 0)) << i;
+    EXPECT_NE(Punto(4)->relleno, QColor(0, 128, 0));
 }
 
 TEST_F(VentanaRecursion2, ModuloQueDesbordaAvisaDePeriodoGrande) {

@@ -1,0 +1,430 @@
+#include "shell/Accesibilidad.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+// How a name came: the code's own names are never touched.
+const char* const kOrigen = "quelda_origenNombre";
+const char* const kTextoVisto = "quelda_textoVisto";
+const char* const kTabulada = "quelda_tabulada";
+const QString kDeAyuda = QStringLiteral("ayuda");
+const QString kFijo = QStringLiteral("fijo");
+const QString kResultado = QStringLiteral("resultado");
+
+// Controls whose name no label or tooltip gives: what they hold, as a student would say it.
+// Labels listed here are result labels: their text is their description and is announced.
+const QHash<QString, QString>& NombresFijos() {
+    static const QHash<QString, QString> tabla = {
+        {QStringLiteral("tsTema"), QStringLiteral("Páginas")},
+        {QStringLiteral("FlexMenu"), QStringLiteral("Lecciones")},
+        {QStringLiteral("ccrpAnimation"), QStringLiteral("Animación")},
+        {QStringLiteral("qt_toolbar_ext_button"), QStringLiteral("Más botones")},
+        // grids
+        {QStringLiteral("FlexValores"), QStringLiteral("Tabla de valores")},
+        {QStringLiteral("FlexFactores"), QStringLiteral("Tabla de factores")},
+        {QStringLiteral("FlexPrimos"), QStringLiteral("Tabla de primos")},
+        {QStringLiteral("FlexEuclides"), QStringLiteral("Tabla del algoritmo de Euclides")},
+        {QStringLiteral("FlexEcuación"), QStringLiteral("Tabla de la ecuación")},
+        {QStringLiteral("FlexInversos"), QStringLiteral("Tabla de inversos")},
+        {QStringLiteral("FlexEulerFi"), QStringLiteral("Tabla de la función de Euler")},
+        {QStringLiteral("FlexTCR"), QStringLiteral("Sistema de congruencias")},
+        {QStringLiteral("FlexMensajes"), QStringLiteral("Lista de mensajes")},
+        {QStringLiteral("FlexCalc"), QStringLiteral("Hoja de cálculo")},
+        {QStringLiteral("FlexAck"), QStringLiteral("Tabla de Ackermann")},
+        {QStringLiteral("FlexHail"), QStringLiteral("Sucesión de Hailstone")},
+        // boxes whose label says too little
+        {QStringLiteral("FormPrimos/txtN"), QStringLiteral("Número a factorizar")},
+        {QStringLiteral("FormUnidades/txtExponente"), QStringLiteral("Exponente")},
+        {QStringLiteral("FormTCR/imgTCR"), QStringLiteral("Teorema chino del resto")},
+        // pictures
+        {QStringLiteral("PuntoFibLeyenda"), QStringLiteral("Marca de Fibonacci en la gráfica")},
+        {QStringLiteral("PuntoExpLeyenda"),
+         QStringLiteral("Marca de la exponencial en la gráfica")},
+        {QStringLiteral("imgAck"), QStringLiteral("Indicador de cálculo")},
+        // result labels
+        {QStringLiteral("lblZoomX"), QStringLiteral("Zoom del eje X")},
+        {QStringLiteral("lblExtEuclides"), QStringLiteral("Resultado")},
+        {QStringLiteral("lblSoluciones"), QStringLiteral("Veredicto de la solución")},
+        {QStringLiteral("LabelPrimo"), QStringLiteral("Resultado del test")},
+        {QStringLiteral("LabelProducto"), QStringLiteral("Producto")},
+        {QStringLiteral("LabelHail"), QStringLiteral("Resultado de Hailstone")},
+        {QStringLiteral("LabelEnunciado1"), QStringLiteral("Enunciado")},
+        {QStringLiteral("lblTiempo"), QStringLiteral("Tiempo de cálculo")},
+        {QStringLiteral("lblTiempoAck"), QStringLiteral("Tiempo de cálculo")},
+        {QStringLiteral("lblTiempoFactorizando"), QStringLiteral("Tiempo de factorización")},
+    };
+    return tabla;
+}
+
+// The table's name for `w`: by window and object name ("FormPrimos/txtN"), or by object name.
+QString NombreDeTabla(const QWidget* w) {
+    const QString& nombre = w->objectName();
+    if (nombre.isEmpty()) return {};
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->objectName().startsWith(QStringLiteral("Form"))) {
+            const auto fila = NombresFijos().constFind(p->objectName() + u'/' + nombre);
+            if (fila != NombresFijos().constEnd()) return *fila;
+            break;
+        }
+    return NombresFijos().value(nombre);
+}
+
+QString TextoLimpio(QString texto) {
+    if (Qt::mightBeRichText(texto)) texto = QTextDocumentFragment::fromHtml(texto).toPlainText();
+    texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    texto.remove(u'&');
+    texto.replace(u'\x01', u'&');
+    texto = texto.simplified();
+    if (texto.endsWith(u':')) texto.chop(1);
+    return texto.trimmed();
+}
+
+bool EsEntrada(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w);
+}
+
+// Parts of Qt's composite widgets (the editor of a spin box, a view's viewport, scroll bars)
+// are named by Qt through their owner.
+bool EsPiezaInterna(const QWidget* w) {
+    if (w->objectName().startsWith(QStringLiteral("qt_"))) return true;
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p) ||
+            qobject_cast<QTabBar*>(p) || qobject_cast<QAbstractItemView*>(p) ||
+            qobject_cast<QTextEdit*>(p) || qobject_cast<QPlainTextEdit*>(p) ||
+            p->objectName().startsWith(QStringLiteral("qt_scrollarea")))
+            return true;
+    }
+    return false;
+}
+
+QLayout* CapaQueContiene(QLayout* capa, const QWidget* w, int* indice) {
+    if (!capa) return nullptr;
+    for (int i = 0; i < capa->count(); ++i) {
+        QLayoutItem* item = capa->itemAt(i);
+        if (item->widget() == w) {
+            *indice = i;
+            return capa;
+        }
+        if (QLayout* dentro = CapaQueContiene(item->layout(), w, indice)) return dentro;
+    }
+    return nullptr;
+}
+
+// A label that names what stands beside it: it has text and shows no result of its own.
+bool EsRotulo(const QLabel* l) {
+    return l && !TextoLimpio(l->text()).isEmpty() && NombreDeTabla(l).isEmpty();
+}
+
+QLabel* EtiquetaConTexto(QLayoutItem* item) {
+    auto* l = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+    return EsRotulo(l) ? l : nullptr;
+}
+
+// The label before `w` in its layout: on its left in the same row, or just above it.
+QLabel* EtiquetaEnCapa(QWidget* w) {
+    QWidget* padre = w->parentWidget();
+    int i = -1;
+    QLayout* capa = padre ? CapaQueContiene(padre->layout(), w, &i) : nullptr;
+    if (!capa) return nullptr;
+    if (auto* form = qobject_cast<QFormLayout*>(capa)) {
+        auto* l = qobject_cast<QLabel*>(form->labelForField(w));
+        return EsRotulo(l) ? l : nullptr;
+    }
+    if (auto* rejilla = qobject_cast<QGridLayout*>(capa)) {
+        int fila = 0, col = 0, filas = 0, cols = 0;
+        rejilla->getItemPosition(i, &fila, &col, &filas, &cols);
+        for (int c = col - 1; c >= 0; --c) {
+            QLayoutItem* item = rejilla->itemAtPosition(fila, c);
+            if (QLabel* l = EtiquetaConTexto(item)) return l;
+            if (item && item->widget()) break;
+        }
+        return fila > 0 ? EtiquetaConTexto(rejilla->itemAtPosition(fila - 1, col)) : nullptr;
+    }
+    for (int k = i - 1; k >= 0; --k) {
+        QLayoutItem* item = capa->itemAt(k);
+        if (QLabel* l = EtiquetaConTexto(item)) return l;
+        if (item->widget() || item->layout()) break;
+    }
+    return nullptr;
+}
+
+// Windows that place their controls themselves: the nearest label on the left on the same
+// line, or else right above.
+QLabel* EtiquetaPorPosicion(QWidget* w) {
+    QWidget* padre = w->parentWidget();
+    if (!padre) return nullptr;
+    const QRect r = w->geometry();
+    QLabel* mejor = nullptr;
+    int distancia = 0;
+    for (QLabel* l : padre->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!EsRotulo(l)) continue;
+        const QRect e = l->geometry();
+        int d = -1;
+        const bool mismaLinea = e.center().y() >= r.top() && e.center().y() <= r.bottom();
+        if (mismaLinea && e.right() <= r.left() + 4) d = r.left() - e.right();
+        const bool encima =
+            e.bottom() <= r.top() + 4 && e.right() > r.left() && e.left() < r.right();
+        if (d < 0 && encima && r.top() - e.bottom() < 2 * r.height())
+            d = 1000 + r.top() - e.bottom();
+        if (d >= 0 && (!mejor || d < distancia)) {
+            mejor = l;
+            distancia = d;
+        }
+    }
+    return mejor;
+}
+
+// The page that holds `w`: a frame of a stack (tab strip or tabbed dialog), or its window.
+QWidget* PaginaDe(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<QStackedWidget*>(p->parentWidget())) return p;
+        if (qobject_cast<QMdiSubWindow*>(p->parentWidget()) || p->isWindow()) return p;
+    }
+    return w;
+}
+
+QString TituloDePagina(QWidget* w) {
+    QWidget* pagina = PaginaDe(w);
+    auto* pila = qobject_cast<QStackedWidget*>(pagina->parentWidget());
+    if (!pila) return {};
+    const int i = pila->indexOf(pagina);
+    if (auto* dialogo = qobject_cast<QTabWidget*>(pila->parentWidget())) return dialogo->tabText(i);
+    for (QTabBar* barra : pila->parentWidget()->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+        if (i < barra->count()) return TextoLimpio(barra->tabText(i));
+    return {};
+}
+
+void Anuncia(QWidget* w, QAccessible::Event tipo) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent evento(w, tipo);
+    QAccessible::updateAccessibility(&evento);
+}
+
+// The text buttons of a page that Alt can reach, in tab order of creation.
+QList<QAbstractButton*> BotonesDeTexto(QWidget* pagina) {
+    QList<QAbstractButton*> botones;
+    for (QAbstractButton* b : pagina->findChildren<QAbstractButton*>()) {
+        if (EsPiezaInterna(b) || TextoLimpio(b->text()).isEmpty()) continue;
+        if (PaginaDe(b) != pagina) continue;  // inside a nested stack of its own
+        botones << b;
+    }
+    return botones;
+}
+
+}  // namespace
+
+void Accesibilidad::Instala() {
+    static QPointer<Accesibilidad> vigia;
+    if (vigia || !qApp) return;
+    vigia = new Accesibilidad(qApp);
+    qApp->installEventFilter(vigia);
+    for (QWidget* w : QApplication::topLevelWidgets()) NombraArbol(w);
+}
+
+QString Accesibilidad::NombrePropuesto(QWidget* w) {
+    if (QString fijo = NombreDeTabla(w); !fijo.isEmpty()) return fijo;
+    if (auto* boton = qobject_cast<QAbstractButton*>(w))
+        return TextoLimpio(boton->text()).isEmpty() ? TextoLimpio(boton->toolTip()) : QString();
+    if (auto* etiqueta = qobject_cast<QLabel*>(w))
+        return TextoLimpio(etiqueta->text()).isEmpty() ? TextoLimpio(etiqueta->toolTip())
+                                                       : QString();
+    if (qobject_cast<QTabBar*>(w) || qobject_cast<QTabWidget*>(w)) return QStringLiteral("Páginas");
+    const bool entrada = EsEntrada(w);
+    if (!entrada && !(w->focusPolicy() & Qt::TabFocus)) return {};
+    if (entrada) {
+        if (QLabel* l = EtiquetaEnCapa(w); l || (l = EtiquetaPorPosicion(w)))
+            return TextoLimpio(l->text());
+    }
+    if (!w->toolTip().isEmpty()) return TextoLimpio(w->toolTip());
+    if (auto* linea = qobject_cast<QLineEdit*>(w); linea && !linea->placeholderText().isEmpty())
+        return linea->placeholderText();
+    return TituloDePagina(w);
+}
+
+void Accesibilidad::Nombra(QWidget* w) {
+    if (EsPiezaInterna(w) && NombreDeTabla(w).isEmpty()) return;
+    const QString origen = w->property(kOrigen).toString();
+    if (origen.isEmpty() && !w->accessibleName().isEmpty()) return;
+    const QString nombre = NombrePropuesto(w);
+    if (nombre.isEmpty()) return;
+    const bool deTabla = !NombreDeTabla(w).isEmpty();
+    const bool deAyuda = !deTabla && !w->toolTip().isEmpty() && nombre == TextoLimpio(w->toolTip());
+    w->setProperty(kOrigen, deTabla && qobject_cast<QLabel*>(w) ? kResultado
+                            : deAyuda                           ? kDeAyuda
+                                                                : kFijo);
+    if (w->accessibleName() != nombre) w->setAccessibleName(nombre);
+    if (EsEntrada(w)) {
+        // Qt relates a label and its box through the buddy.
+        QLabel* l = EtiquetaEnCapa(w);
+        if (!l) l = EtiquetaPorPosicion(w);
+        if (l && !l->buddy() && TextoLimpio(l->text()) == nombre) l->setBuddy(w);
+    }
+    if (w->property(kOrigen).toString() == kResultado) SigueTexto(w);
+}
+
+void Accesibilidad::NombraArbol(QWidget* raiz) {
+    if (!raiz) return;
+    Instala();
+    auto* vigia =
+        qApp ? qApp->findChild<Accesibilidad*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!vigia) return;
+    vigia->Nombra(raiz);
+    for (QWidget* w : raiz->findChildren<QWidget*>()) vigia->Nombra(w);
+}
+
+void Accesibilidad::SigueTexto(QWidget* etiqueta) {
+    auto* l = qobject_cast<QLabel*>(etiqueta);
+    if (!l) return;
+    const QString texto = TextoLimpio(l->text());
+    if (l->property(kTextoVisto).toString() == texto && !l->property(kTextoVisto).isNull()) return;
+    l->setProperty(kTextoVisto, texto);
+    // The description carries the result; setting it tells the reader it changed.
+    l->setAccessibleDescription(texto);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent cambio(l, texto);
+        QAccessible::updateAccessibility(&cambio);
+    }
+}
+
+void Accesibilidad::AnunciaVeredicto(QWidget* reproductor, bool acierto) {
+    if (!reproductor) return;
+    if (reproductor->accessibleName().isEmpty() ||
+        reproductor->property(kOrigen).toString() == kFijo) {
+        reproductor->setProperty(kOrigen, kFijo);
+        reproductor->setAccessibleName(QStringLiteral("Veredicto"));
+    }
+    reproductor->setAccessibleDescription(acierto ? QStringLiteral("Correcto")
+                                                  : QStringLiteral("Incorrecto"));
+    Anuncia(reproductor, QAccessible::Alert);
+}
+
+void Accesibilidad::OrdenaTabulacion(QWidget* pagina) {
+    if (!pagina) return;
+    struct Lugar {
+        QWidget* w;
+        QRect r;
+    };
+    std::vector<Lugar> lugares;
+    for (QWidget* w : pagina->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || EsPiezaInterna(w) || w->focusProxy()) continue;
+        if (PaginaDe(w) != pagina) continue;
+        lugares.push_back({w, QRect(w->mapTo(pagina, QPoint(0, 0)), w->size())});
+    }
+    if (lugares.size() < 2) return;
+    std::stable_sort(lugares.begin(), lugares.end(),
+                     [](const Lugar& a, const Lugar& b) { return a.r.top() < b.r.top(); });
+    // Controls whose middles share a line form a row, read left to right.
+    for (size_t inicio = 0; inicio < lugares.size();) {
+        size_t fin = inicio + 1;
+        const int fondo = lugares[inicio].r.bottom();
+        while (fin < lugares.size() && lugares[fin].r.center().y() <= fondo) ++fin;
+        std::stable_sort(lugares.begin() + qsizetype(inicio), lugares.begin() + qsizetype(fin),
+                         [](const Lugar& a, const Lugar& b) { return a.r.left() < b.r.left(); });
+        inicio = fin;
+    }
+    for (size_t i = 1; i < lugares.size(); ++i)
+        QWidget::setTabOrder(lugares[i - 1].w, lugares[i].w);
+}
+
+QChar Accesibilidad::LetraDe(QWidget* pagina, QWidget* boton) {
+    QString usadas;
+    for (QAbstractButton* b : BotonesDeTexto(pagina)) {
+        QChar elegida;
+        for (QChar c : TextoLimpio(b->text()).toLower())
+            if (c.isLetter() && !usadas.contains(c)) {
+                elegida = c;
+                break;
+            }
+        if (!elegida.isNull()) usadas += elegida;
+        if (b == boton) return elegida;
+    }
+    return {};
+}
+
+bool Accesibilidad::PulsaMnemonico(QWidget* origen, int tecla) {
+    QWidget* pagina = PaginaDe(origen);
+    // Dialogs and the frame have mnemonics of their own.
+    if (!pagina || qobject_cast<QDialog*>(pagina) || qobject_cast<QMainWindow*>(pagina))
+        return false;
+    const QChar letra = QChar(tecla).toLower();
+    for (QAbstractButton* b : BotonesDeTexto(pagina)) {
+        if (!b->isVisible() || !b->isEnabled() || LetraDe(pagina, b) != letra) continue;
+        b->setFocus(Qt::ShortcutFocusReason);
+        b->click();
+        return true;
+    }
+    return false;
+}
+
+bool Accesibilidad::eventFilter(QObject* objeto, QEvent* evento) {
+    if (!objeto->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(objeto);
+    switch (evento->type()) {
+        case QEvent::Polish:
+            Nombra(w);
+            break;
+        case QEvent::Show:
+            if (w->isWindow()) NombraArbol(w);
+            // A page is put in reading order the first time it shows, when it has its sizes.
+            if ((qobject_cast<QStackedWidget*>(w->parentWidget()) ||
+                 w->objectName().startsWith(u"Form")) &&
+                !w->property(kTabulada).toBool()) {
+                w->setProperty(kTabulada, true);
+                OrdenaTabulacion(w);
+            }
+            break;
+        case QEvent::ToolTipChange:
+            if (w->property(kOrigen).toString() == kDeAyuda) {
+                const QString nombre = TextoLimpio(w->toolTip());
+                if (!nombre.isEmpty() && nombre != w->accessibleName())
+                    w->setAccessibleName(nombre);
+            } else if (w->property(kOrigen).isNull() && w->accessibleName().isEmpty()) {
+                Nombra(w);
+            }
+            break;
+        case QEvent::Paint:
+            if (w->property(kOrigen).toString() == kResultado) SigueTexto(w);
+            break;
+        case QEvent::KeyPress: {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            const auto mods = tecla->modifiers() & ~Qt::KeypadModifier;
+            const int k = tecla->key();
+            if (mods == Qt::AltModifier && ((k >= Qt::Key_A && k <= Qt::Key_Z) || k > 0xbf) &&
+                k < 0x10000 && PulsaMnemonico(w, k))
+                return true;
+            break;
+        }
+        default:
+            break;
+    }
+    return false;
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+// What a screen reader and a keyboard-only student need from every window, done in one place
+// so that the windows themselves stay as they are:
+// - names: a box takes the text of its label (the label becomes its buddy), a picture button
+//   its tooltip (kept in step when the tooltip changes), grids and result labels a name from
+//   the table in Accesibilidad.cpp, anything else the caption of the page it lies on;
+// - result labels with a fixed name expose their text as the description and announce it
+//   when it changes;
+// - mnemonics: Alt and a letter presses a text button of the page showing.
+// It watches the whole application, so windows and dialogs made later are served too.
+class Accesibilidad : public QObject {
+    Q_OBJECT
+
+public:
+    // Starts the watch once for the application; later calls do nothing.
+    static void Instala();
+
+    // Names the unnamed controls of `raiz` and of everything inside it.
+    static void NombraArbol(QWidget* raiz);
+    // The name the watch gives `w` when the code gave it none (empty when Qt's own is enough).
+    static QString NombrePropuesto(QWidget* w);
+
+    // The verdict of an answer, for whoever cannot see the clip.
+    static void AnunciaVeredicto(QWidget* reproductor, bool acierto);
+
+    // Top to bottom, then left to right, inside `pagina`.
+    static void OrdenaTabulacion(QWidget* pagina);
+
+    // The letter that Alt presses for each text button of `pagina` (the first letter of its
+    // caption that no earlier button took); Alt+letter clicks it.
+    static QChar LetraDe(QWidget* pagina, QWidget* boton);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    using QObject::QObject;
+    void Nombra(QWidget* w);
+    void SigueTexto(QWidget* etiqueta);
+    bool PulsaMnemonico(QWidget* origen, int tecla);
+};
