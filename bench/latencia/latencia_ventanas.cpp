@@ -65,7 +65,9 @@ Paso Y(Paso a, Paso b) {
     };
 }
 Paso Celda(const char* rejilla, int fila, int col, const char* texto) {
-    return [=](QWidget* v) { Hijo<Rejilla>(v, rejilla)->setTextMatrix(fila, col, QString::fromUtf8(texto)); };
+    return [=](QWidget* v) {
+        Hijo<Rejilla>(v, rejilla)->setTextMatrix(fila, col, QString::fromUtf8(texto));
+    };
 }
 Paso EditaCelda(const char* rejilla, int fila, int col) {
     return [=](QWidget* v) { emit Hijo<Rejilla>(v, rejilla)->AfterEdit(fila, col); };
@@ -76,33 +78,44 @@ const char* kFiSemiprimo = "Fi((10^34+193)*(10^35+69))";
 
 std::vector<Accion> Acciones() {
     return {
-        {"FormPrimos", "¿Es primo? 2^21701-1", Escribe("txtNúmero", "2^21701-1"), Pulsa("cmdEsPrimo")},
-        {"FormPrimos", "Siguiente primo de 10^1500+1", Escribe("txtNúmero", "10^1500+1"), Pulsa("cmdSigPrimo")},
-        {"FormPrimos", "criba propia hasta 4·10^8", Y(Marca("optTipoCriba(0)"), Escribe("txtMaxPrimo", "400000000")),
-         Pulsa("BtnCriba")},
+        {"FormPrimos", "¿Es primo? 2^21701-1", Escribe("txtNúmero", "2^21701-1"),
+         Pulsa("cmdEsPrimo")},
+        {"FormPrimos", "Siguiente primo de 10^1500+1", Escribe("txtNúmero", "10^1500+1"),
+         Pulsa("cmdSigPrimo")},
+        {"FormPrimos", "criba propia hasta 4·10^8",
+         Y(Marca("optTipoCriba(0)"), Escribe("txtMaxPrimo", "400000000")), Pulsa("BtnCriba")},
         {"FormPrimos", "lista de la biblioteca hasta 2^31-1",
          Y(Marca("optTipoCriba(1)"), Escribe("txtMaxPrimo", "2147483647")), Pulsa("BtnCriba")},
-        {"FormPrimos", "factorización ingenua de un primo", Y(Marca("OptAlgoritmo(0)"), Escribe("txtN", "922337203685461")),
-         Pulsa("BtnFactoriza")},
-        {"FormPrimos", "factorización avanzada, 70 cifras", Y(Marca("OptAlgoritmo(2)"), Escribe("txtN", kSemiprimo)),
-         Pulsa("BtnFactoriza")},
-        {"FormUnidades", "tabla de φ con Fi()", Celda("FlexEulerFi", 1, 0, kFiSemiprimo), EditaCelda("FlexEulerFi", 1, 0)},
+        {"FormPrimos", "factorización ingenua de un primo",
+         Y(Marca("OptAlgoritmo(0)"), Escribe("txtN", "922337203685461")), Pulsa("BtnFactoriza")},
+        {"FormPrimos", "factorización avanzada, 70 cifras",
+         Y(Marca("OptAlgoritmo(2)"), Escribe("txtN", kSemiprimo)), Pulsa("BtnFactoriza")},
+        {"FormUnidades", "tabla de φ con Fi()", Celda("FlexEulerFi", 1, 0, kFiSemiprimo),
+         EditaCelda("FlexEulerFi", 1, 0)},
         {"FormUnidades", "cuestión 1 con Fi()", Escribe("TxtN", kFiSemiprimo), Pulsa("cmdSol1")},
-        {"FormUnidades", "cuestión 2, φ(a·b)", Y(Escribe("TxtA", kSemiprimo), Escribe("TxtB", "6")), Pulsa("cmdSol2")},
+        {"FormUnidades", "cuestión 2, φ(a·b)", Y(Escribe("TxtA", kSemiprimo), Escribe("TxtB", "6")),
+         Pulsa("cmdSol2")},
         {"FormTCR", "respuesta con Fi()",
          Y(Y(Escribe("txtNumEcuaciones", "3"), Pulsa("cmdProblema1")),
-           [](QWidget* v) { Hijo<QPlainTextEdit>(v, "txtSol1")->setPlainText(QString::fromUtf8(kFiSemiprimo)); }),
+           [](QWidget* v) {
+               Hijo<QPlainTextEdit>(v, "txtSol1")->setPlainText(QString::fromUtf8(kFiSemiprimo));
+           }),
          Pulsa("cmdSol1")},
-        {"FormCalc", "celda con Fi()", Celda("FlexCalc", 1, 1, kFiSemiprimo), EditaCelda("FlexCalc", 1, 1)},
+        {"FormCalc", "celda con Fi()", Celda("FlexCalc", 1, 1, kFiSemiprimo),
+         EditaCelda("FlexCalc", 1, 1)},
         {"FormRecursión1", "FibR(40)", Escribe("TxtN", "40"), Pulsa("BtnFibR")},
-        {"FormRecursión3", "Ackermann(3, 12)", Y(Y(Escribe("TxtX", "3"), Escribe("TxtY", "12")), Escribe("txtMaxAck", "100000")),
+        {"FormRecursión3", "Ackermann(3, 12)",
+         Y(Y(Escribe("TxtX", "3"), Escribe("TxtY", "12")), Escribe("txtMaxAck", "100000")),
          Pulsa("cmdAck")},
-        {"FormRecursión3", "hailstone de 2^100000", Escribe("TxtInicial", "2^100000"), Pulsa("cmdHail")},
+        {"FormRecursión3", "hailstone de 2^100000", Escribe("TxtInicial", "2^100000"),
+         Pulsa("cmdHail")},
         {"FormRecursión3", "capicúa de 196", Escribe("TxtCapInicial", "196"), Pulsa("cmdCap")},
     };
 }
 
-double Ms(qint64 ns) { return double(ns) / 1e6; }
+double Ms(qint64 ns) {
+    return double(ns) / 1e6;
+}
 
 // One action in a fresh window: ticks while it runs, then closed after `ms` milliseconds.
 void Mide(FormPrincipal& principal, const Accion& a, int ms) {
@@ -134,8 +147,8 @@ void Mide(FormPrincipal& principal, const Accion& a, int ms) {
         QThread::msleep(1);
     }
     tic.stop();
-    std::printf("%-16s %-40s  hueco máx %7.1f ms   cierre→destrucción %7.1f ms\n", a.ventana, a.nombre,
-                Ms(hueco), destruida < 0 ? -1.0 : Ms(destruida - cierre));
+    std::printf("%-16s %-40s  hueco máx %7.1f ms   cierre→destrucción %7.1f ms\n", a.ventana,
+                a.nombre, Ms(hueco), destruida < 0 ? -1.0 : Ms(destruida - cierre));
     std::fflush(stdout);
     Trabajo::EsperaTodos(20000);
 }
@@ -147,7 +160,8 @@ qint64 Monotono() {
 }
 
 void Prepara() {
-    const QString bin = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin"));
+    const QString bin =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin"));
     Sesion().setCarpeta(QDir(bin).absolutePath());
     QDir::setCurrent(Sesion().carpeta());
     if (qEnvironmentVariableIsEmpty("QUELDA_NUM"))
@@ -190,10 +204,12 @@ int Salida(AplicacionQuelda& app) {
 int CribasVivas() {
     QProcess pgrep;
     // Only this build's sieves: other programs of the machine may be factoring too.
-    const QString patron = QString::fromLocal8Bit(qgetenv("QUELDA_NUM")) + QStringLiteral(" __criba");
+    const QString patron =
+        QString::fromLocal8Bit(qgetenv("QUELDA_NUM")) + QStringLiteral(" __criba");
     pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), patron});
     pgrep.waitForFinished();
-    return int(QString::fromLatin1(pgrep.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
+    return int(
+        QString::fromLatin1(pgrep.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
 }
 
 }  // namespace

@@ -162,7 +162,8 @@ Veredicto EsPrimoProbableParable(const Z& z, const std::atomic<bool>* parar) {
     // Small factors first: most composites end here, at once.
     const ulong* primos = n_primes_arr_readonly(200);
     for (ulong i = 1; i < 200; ++i)
-        if (mpz_cmp_ui(n, primos[i]) > 0 && mpz_divisible_ui_p(n, primos[i])) return Veredicto::Compuesto;
+        if (mpz_cmp_ui(n, primos[i]) > 0 && mpz_divisible_ui_p(n, primos[i]))
+            return Veredicto::Compuesto;
     const Veredicto fuerte = Fuerte2(n, parar);
     if (fuerte != Veredicto::Primo) return fuerte;
     return Lucas(n, parar);
@@ -184,9 +185,13 @@ bool SiguientePrimoParable(const Z& z, Z& siguiente, const std::atomic<bool>* pa
             Z zc;
             fmpz_set_mpz(zc, candidato);
             switch (EsPrimoProbableParable(zc, parar)) {
-                case Veredicto::Primo: siguiente = zc; return true;
-                case Veredicto::Parado: return false;
-                case Veredicto::Compuesto: break;
+                case Veredicto::Primo:
+                    siguiente = zc;
+                    return true;
+                case Veredicto::Parado:
+                    return false;
+                case Veredicto::Compuesto:
+                    break;
             }
         }
         mpz_add_ui(c, c, 2 * compuesto.size());

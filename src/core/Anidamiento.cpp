@@ -31,13 +31,17 @@ void ProgramaPurga() {
 
 }  // namespace
 
-BucleAnidado::BucleAnidado() { ++gProfundidad; }
+BucleAnidado::BucleAnidado() {
+    ++gProfundidad;
+}
 
 BucleAnidado::~BucleAnidado() {
     if (--gProfundidad == 0) ProgramaPurga();
 }
 
-int Anidamiento() { return gProfundidad; }
+int Anidamiento() {
+    return gProfundidad;
+}
 
 void BorraAlDesapilar(QObject* objeto) {
     if (objeto == nullptr) return;

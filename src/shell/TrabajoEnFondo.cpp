@@ -125,7 +125,9 @@ void Trabajo::Reactiva() {
         if (w) w->setEnabled(true);
 }
 
-bool Trabajo::Detenido() const { return estado_ && estado_->parar.load(); }
+bool Trabajo::Detenido() const {
+    return estado_ && estado_->parar.load();
+}
 
 void Trabajo::Detener() {
     if (enCurso_ && estado_) estado_->parar = true;

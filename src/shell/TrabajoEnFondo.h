@@ -61,12 +61,13 @@ public:
                std::function<void(R resultado, bool detenido)> entrega,
                const QList<QWidget*>& apagar = {}) {
         auto resultado = std::make_shared<std::optional<R>>();
-        return LanzaGenerico(
-            [calculo = std::move(calculo), resultado](const Encargo& e) { *resultado = calculo(e); },
-            [entrega = std::move(entrega), resultado](bool detenido) {
-                entrega(resultado->has_value() ? std::move(**resultado) : R{}, detenido);
-            },
-            apagar);
+        return LanzaGenerico([calculo = std::move(calculo),
+                              resultado](const Encargo& e) { *resultado = calculo(e); },
+                             [entrega = std::move(entrega), resultado](bool detenido) {
+                                 entrega(resultado->has_value() ? std::move(**resultado) : R{},
+                                         detenido);
+                             },
+                             apagar);
     }
 
     bool EnCurso() const { return enCurso_; }

@@ -8,7 +8,8 @@
 
 namespace {
 
-const QDir kAyuda(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../resources/Doc")));
+const QDir kAyuda(
+    QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../resources/Doc")));
 
 // The page's tags in order, opening and closing, without their attributes.
 QStringList Etiquetas(const QString& fichero) {
@@ -35,7 +36,8 @@ TEST(PaginasTraducidas, CadaPaginaTieneSuVersionInglesaConLaMismaEstructura) {
         EXPECT_EQ(Etiquetas(inglesa), Etiquetas(kAyuda.filePath(pagina))) << pagina.toStdString();
         QFile f(inglesa);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("href=\"../quelda.css\"")))
+        EXPECT_TRUE(
+            QString::fromUtf8(f.readAll()).contains(QStringLiteral("href=\"../quelda.css\"")))
             << pagina.toStdString();
     }
 }

@@ -23,7 +23,8 @@ TEST(AccionesLargasHoja, CerrarDobleClicYDosVentanas) {
     EntornoDeCalculo entorno;
     CompruebaAccionesLargas(
         [] { return new FormCalc; },
-        {{"celda con Fi()", Celda(QStringLiteral("Fi((10^34+193)*(10^35+69))")), Celda(QStringLiteral("2^10")),
+        {{"celda con Fi()", Celda(QStringLiteral("Fi((10^34+193)*(10^35+69))")),
+          Celda(QStringLiteral("2^10")),
           [](VentanaLeccion* v) { emit static_cast<FormCalc*>(v)->FlexCalc()->AfterEdit(1, 1); },
           [](VentanaLeccion* v) {
               v->activateWindow();

@@ -25,9 +25,12 @@ TEST(AccionesLargasTCR, CerrarDobleClicYDosVentanas) {
     EntornoDeCalculo entorno;
     CompruebaAccionesLargas(
         [] { return new FormTCR; },
-        {{"respuesta con Fi()", Responde(QStringLiteral("Fi((10^34+193)*(10^35+69))")),
+        {{"respuesta con Fi()",
+          Responde(QStringLiteral("Fi((10^34+193)*(10^35+69))")),
           Responde(QStringLiteral("23")),
-          [](VentanaLeccion* v) { v->findChild<QAbstractButton*>(QStringLiteral("cmdSol1"))->click(); },
+          [](VentanaLeccion* v) {
+              v->findChild<QAbstractButton*>(QStringLiteral("cmdSol1"))->click();
+          },
           {}}});
 }
 

@@ -21,12 +21,12 @@ TEST(AccionesLargasFibR, CerrarDobleClicYDosVentanas) {
     auto boton = [](VentanaLeccion* v) {
         v->findChild<QAbstractButton*>(QStringLiteral("BtnFibR"))->click();
     };
-    CompruebaAccionesLargas([] { return new FormRecursion1; },
-                            {{"FibR(40)", n("40"), n("5"), boton, boton, [](VentanaLeccion* v) {
-                                  EXPECT_EQ(v->findChild<QAbstractButton*>(QStringLiteral("BtnFibR"))
-                                                ->toolTip(),
-                                            QStringLiteral("Calcular FibR"));
-                              }}});
+    CompruebaAccionesLargas(
+        [] { return new FormRecursion1; },
+        {{"FibR(40)", n("40"), n("5"), boton, boton, [](VentanaLeccion* v) {
+              EXPECT_EQ(v->findChild<QAbstractButton*>(QStringLiteral("BtnFibR"))->toolTip(),
+                        QStringLiteral("Calcular FibR"));
+          }}});
 }
 
 }  // namespace

@@ -24,20 +24,22 @@ void Marca(VentanaLeccion* v, const QString& opcion) {
     v->findChild<QRadioButton*>(opcion)->setChecked(true);
 }
 
-AccionLarga PaginaTest(const char* nombre, const char* boton, const char* larga, const char* corta) {
-    return {nombre,
-            [=](VentanaLeccion* v) { Escribe(v, "txtNúmero", QString::fromLatin1(larga)); },
-            [=](VentanaLeccion* v) { Escribe(v, "txtNúmero", QString::fromLatin1(corta)); },
-            [=](VentanaLeccion* v) { Pulsa(v, boton); },
-            [=](VentanaLeccion* v) { Pulsa(v, boton); },
-            [=](VentanaLeccion* v) {
-                // A stop is no verdict: the page is as it was.
-                auto* etiqueta = v->findChild<QLabel*>(QStringLiteral("LabelPrimo"));
-                EXPECT_EQ(etiqueta->text(), QStringLiteral("Pulse en el botón para ver si es primo"));
-                EXPECT_EQ(v->findChild<QAbstractButton*>(QString::fromLatin1(boton))->text(),
-                          QString::fromUtf8(boton == std::string("cmdEsPrimo") ? "¿Es primo?"
-                                                                              : "Siguiente primo"));
-            }};
+AccionLarga PaginaTest(const char* nombre, const char* boton, const char* larga,
+                       const char* corta) {
+    return {
+        nombre,
+        [=](VentanaLeccion* v) { Escribe(v, "txtNúmero", QString::fromLatin1(larga)); },
+        [=](VentanaLeccion* v) { Escribe(v, "txtNúmero", QString::fromLatin1(corta)); },
+        [=](VentanaLeccion* v) { Pulsa(v, boton); },
+        [=](VentanaLeccion* v) { Pulsa(v, boton); },
+        [=](VentanaLeccion* v) {
+            // A stop is no verdict: the page is as it was.
+            auto* etiqueta = v->findChild<QLabel*>(QStringLiteral("LabelPrimo"));
+            EXPECT_EQ(etiqueta->text(), QStringLiteral("Pulse en el botón para ver si es primo"));
+            EXPECT_EQ(v->findChild<QAbstractButton*>(QString::fromLatin1(boton))->text(),
+                      QString::fromUtf8(boton == std::string("cmdEsPrimo") ? "¿Es primo?"
+                                                                           : "Siguiente primo"));
+        }};
 }
 
 AccionLarga Criba(const char* nombre, int tipo, const char* larga) {

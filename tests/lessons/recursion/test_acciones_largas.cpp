@@ -12,9 +12,11 @@
 
 namespace {
 
-std::function<void(VentanaLeccion*)> Escribe(std::initializer_list<std::pair<const char*, const char*>> cajas) {
+std::function<void(VentanaLeccion*)> Escribe(
+    std::initializer_list<std::pair<const char*, const char*>> cajas) {
     std::vector<std::pair<QString, QString>> textos;
-    for (const auto& [caja, texto] : cajas) textos.emplace_back(QString::fromLatin1(caja), QString::fromLatin1(texto));
+    for (const auto& [caja, texto] : cajas)
+        textos.emplace_back(QString::fromLatin1(caja), QString::fromLatin1(texto));
     return [textos](VentanaLeccion* v) {
         for (const auto& [caja, texto] : textos) v->findChild<QLineEdit*>(caja)->setText(texto);
     };
@@ -31,8 +33,8 @@ TEST(AccionesLargasFunciones, CerrarDobleClicYDosVentanas) {
     CompruebaAccionesLargas(
         [] { return new FormRecursion3; },
         {
-            {"Ackermann", Escribe({{"TxtX", "3"}, {"TxtY", "12"}, {"txtMaxAck", "100000"}}), Escribe({{"TxtX", "1"}, {"TxtY", "1"}}),
-             Pulsa("cmdAck"), Pulsa("cmdAck")},
+            {"Ackermann", Escribe({{"TxtX", "3"}, {"TxtY", "12"}, {"txtMaxAck", "100000"}}),
+             Escribe({{"TxtX", "1"}, {"TxtY", "1"}}), Pulsa("cmdAck"), Pulsa("cmdAck")},
             {"Hailstone", Escribe({{"TxtInicial", "2^100000"}}), Escribe({{"TxtInicial", "27"}}),
              Pulsa("cmdHail"), Pulsa("cmdHail")},
             // 196 is the smallest number whose palindrome is still unknown.

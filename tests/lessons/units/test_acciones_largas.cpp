@@ -42,10 +42,16 @@ TEST(AccionesLargasUnidades, CerrarDobleClicYDosVentanas) {
     CompruebaAccionesLargas(
         [] { return new FormUnidades; },
         {
-            {"tabla de φ", Celda(QStringLiteral("Fi(") + kLargo + u')'), Celda(QStringLiteral("36")),
-             editaCelda, {}},
-            {"cuestión 1", Caja("TxtN", QStringLiteral("Fi(") + kLargo + u')'), Caja("TxtN", QStringLiteral("7")),
-             Pulsa("cmdSol1"), {}},
+            {"tabla de φ",
+             Celda(QStringLiteral("Fi(") + kLargo + u')'),
+             Celda(QStringLiteral("36")),
+             editaCelda,
+             {}},
+            {"cuestión 1",
+             Caja("TxtN", QStringLiteral("Fi(") + kLargo + u')'),
+             Caja("TxtN", QStringLiteral("7")),
+             Pulsa("cmdSol1"),
+             {}},
             {"cuestión 2",
              [](VentanaLeccion* v) {
                  Caja("TxtA", kLargo)(v);
@@ -62,7 +68,8 @@ TEST(AccionesLargasUnidades, CerrarDobleClicYDosVentanas) {
                  EXPECT_TRUE(boton->isEnabled());
                  EXPECT_TRUE(v->findChild<QLineEdit*>(QStringLiteral("TxtA"))->isEnabled());
                  // Stopped during φ(a): nothing of a result as if it had ended.
-                 EXPECT_EQ(v->findChild<QLineEdit*>(QStringLiteral("txtProducto(0)"))->text(), QString());
+                 EXPECT_EQ(v->findChild<QLineEdit*>(QStringLiteral("txtProducto(0)"))->text(),
+                           QString());
              }},
         });
 }
