@@ -48,6 +48,8 @@ const QString kMaximoMonedaTexto = QStringLiteral("922337203685477");
 const QString kClipRuedas = QStringLiteral("ClipArt\\RUEDAS.AVI");
 const QString kPromptVacio = QStringLiteral("Introduzca un número para ver si es primo");
 const QString kPromptPulse = QStringLiteral("Pulse en el botón para ver si es primo");
+// Red dark enough to read on white (6.5:1; pure red is 4:1).
+const QColor kRojoLegible(192, 0, 0);
 const QString kPromptEntero = QStringLiteral("Introduzca un número entero positivo");
 
 // A plain signed integer as the evaluator writes it ("-12", "360"); rationals and
@@ -796,7 +798,7 @@ void FormPrimos::OrdenaFactores(const QString& incompleto) {
     if (incompleto.isEmpty()) return;
     for (int f = 1; f <= ultima; ++f)
         if (FlexFactores->TextMatrix(f, 0) == incompleto)
-            for (int c = 0; c < 2; ++c) FlexFactores->setCellForeColor(f, c, Qt::red);
+            for (int c = 0; c < 2; ++c) FlexFactores->setCellForeColor(f, c, kRojoLegible);
 }
 
 void FormPrimos::TimerFactorizando_Timer() {

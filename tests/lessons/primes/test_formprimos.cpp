@@ -364,8 +364,8 @@ TEST_F(VentanaPrimos, AvanzadoIncompletoEnRojo) {
     ASSERT_EQ(filas.size(), 3) << filas.join(u' ').toStdString();
     EXPECT_EQ(filas.mid(0, 2), (QStringList{"2/3", "3/1"}));
     auto* g = Grid(QStringLiteral("FlexFactores"));
-    EXPECT_EQ(g->CellForeColor(3, 0), QColor(Qt::red));
-    EXPECT_EQ(g->CellForeColor(3, 1), QColor(Qt::red));
+    EXPECT_EQ(g->CellForeColor(3, 0), QColor(192, 0, 0));
+    EXPECT_EQ(g->CellForeColor(3, 1), QColor(192, 0, 0));
     EXPECT_EQ(g->CellForeColor(1, 0), QColor(Qt::black));
 
     Factoriza(2, QStringLiteral("360"));
@@ -397,7 +397,7 @@ TEST_F(VentanaPrimos, ClicDetieneLaFactorizacion) {
         } else {
             ASSERT_EQ(g->Rows(), 3) << Factores().join(u' ').toStdString();
             EXPECT_EQ(g->TextMatrix(1, 0), QStringLiteral("2"));
-            EXPECT_EQ(g->CellForeColor(2, 0), QColor(Qt::red));
+            EXPECT_EQ(g->CellForeColor(2, 0), QColor(192, 0, 0));
         }
         EXPECT_EQ(Control<QToolButton>(QStringLiteral("BtnFactoriza"))->toolTip(),
                   QStringLiteral("Factorizar"));
