@@ -411,7 +411,15 @@ QList<QWidget*> FormUnidades::EntradasDeFicha(int ficha) const {
 // ---- φ table ----
 
 void FormUnidades::FiDeCelda(int fila, int col) {
-    const QString texto = FlexEulerFi->TextMatrix(fila, col);
+    // Cells entered while a φ is computed wait their turn.
+    filasFi_.push_back({fila, FlexEulerFi->TextMatrix(fila, col)});
+    if (!trabajoFi_->EnCurso()) SiguienteFi();
+}
+
+void FormUnidades::SiguienteFi() {
+    if (filasFi_.empty()) return;
+    const auto [fila, texto] = filasFi_.front();
+    filasFi_.pop_front();
     struct Fila {
         QString valor, fi;
     };
@@ -424,13 +432,18 @@ void FormUnidades::FiDeCelda(int fila, int col) {
             return r;
         },
         [this, fila](Fila r, bool detenido) {
-            if (detenido) return;
-            if (r.valor.isEmpty()) {
-                FlexEulerFi->setTextMatrix(fila, 1, QString());
+            if (detenido) {
+                filasFi_.clear();
                 return;
             }
-            FlexEulerFi->setTextMatrix(fila, 1, EmpiezaPorCifra(r.fi) ? r.fi : QStringLiteral("¡UF!"));
-            FlexEulerFi->AutoSize(0, 1);
+            if (r.valor.isEmpty()) {
+                FlexEulerFi->setTextMatrix(fila, 1, QString());
+            } else {
+                FlexEulerFi->setTextMatrix(fila, 1,
+                                           EmpiezaPorCifra(r.fi) ? r.fi : QStringLiteral("¡UF!"));
+                FlexEulerFi->AutoSize(0, 1);
+            }
+            SiguienteFi();
         },
         EntradasDeFicha(2));
 }

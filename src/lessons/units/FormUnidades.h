@@ -1,4 +1,6 @@
 #pragma once
+#include <deque>
+#include <utility>
 #include <cstdint>
 
 #include "shell/TrabajoEnFondo.h"
@@ -41,6 +43,7 @@ private:
     void Carga();
 
     void FiDeCelda(int fila, int col);
+    void SiguienteFi();
     void ResuelveCuestion2();
     void MarcaInverso(int fila, int col);
     void CompruebaCuestion1();
@@ -56,6 +59,7 @@ private:
     int64_t moduloProblema1_ = 0;
     // The long work of the φ table and of questions 1 and 2.
     Trabajo* trabajoFi_ = nullptr;
+    std::deque<std::pair<int, QString>> filasFi_;  // rows of the φ table still to compute
     Trabajo* trabajoC1_ = nullptr;
     Trabajo* trabajoC2_ = nullptr;
     Trabajo* trabajoC3_ = nullptr;

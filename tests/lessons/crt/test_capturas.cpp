@@ -2,6 +2,8 @@
 // QUELDA_CAPTURAS names a folder.
 #include <gtest/gtest.h>
 
+#include "support/Esperas.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -42,6 +44,7 @@ TEST(CapturasTCR, PropuestoYResuelto) {
     v.findChild<QPlainTextEdit*>(QStringLiteral("txtSol1"))
         ->setPlainText(RestoChino(residuos, modulos) + QStringLiteral("+3*") + modulos.join(u'*'));
     v.findChild<QPushButton*>(QStringLiteral("cmdSol1"))->click();
+    ASSERT_TRUE(EsperaFin(&v));
     QApplication::processEvents();
     EXPECT_TRUE(v.grab().save(QDir(destino).filePath(QStringLiteral("tcr_comprobado.png"))));
     v.findChild<QPushButton*>(QStringLiteral("cmdResolver1"))->click();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/Esperas.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -34,6 +36,7 @@ TEST(CapturasPrimos, CadaPagina) {
         };
         auto pulsa = [&](const char* nombre) {
             ventana.findChild<QAbstractButton*>(QString::fromUtf8(nombre))->click();
+            EXPECT_TRUE(EsperaFin(&ventana));
         };
         auto guarda = [&](int ficha, const QString& nombre) {
             ventana.MuestraFicha(ficha);

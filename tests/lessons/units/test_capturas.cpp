@@ -2,6 +2,8 @@
 // names a folder (QUELDA_CARPETA may name a working folder with the help pages).
 #include <gtest/gtest.h>
 
+#include "support/Esperas.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -36,6 +38,7 @@ TEST(CapturasUnidades, CadaFichaConUnEjemplo) {
     v.findChild<QLineEdit*>(QStringLiteral("TxtA"))->setText(QStringLiteral("4"));
     v.findChild<QLineEdit*>(QStringLiteral("TxtB"))->setText(QStringLiteral("6"));
     v.findChild<QPushButton*>(QStringLiteral("cmdSol2"))->click();
+    ASSERT_TRUE(EsperaFin(&v));
     auto* inversos = v.findChild<Rejilla*>(QStringLiteral("FlexInversos"));
     inversos->setCellChecked(v.FilaErronea, 0, MarcaCelda::Marcada);
     v.findChild<QLineEdit*>(QStringLiteral("TxtN"))->setText(v.ModuloProblema1().ATexto());

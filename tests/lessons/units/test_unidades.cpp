@@ -112,6 +112,16 @@ TEST_F(Unidades, TablaFiEscribeSoloLaColumnaDeFi) {
     EXPECT_EQ(rejilla->TextMatrix(1, 0), QStringLiteral("2^10"));
     EXPECT_EQ(rejilla->TextMatrix(3, 0), QStringLiteral("45 mod 7 * 5"));
 
+    // Cells entered one after another, without waiting, are all computed, in turn.
+    const std::pair<const char*, const char*> seguidas[] = {{"12", "4"}, {"97", "96"}, {"2^32", "2147483648"}};
+    for (int i = 0; i < 3; ++i) {
+        rejilla->setTextMatrix(10 + i, 0, QString::fromLatin1(seguidas[i].first));
+        emit rejilla->AfterEdit(10 + i, 0);
+    }
+    EXPECT_TRUE(EsperaFin(ventana.get()));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rejilla->TextMatrix(10 + i, 1), QString::fromLatin1(seguidas[i].second)) << seguidas[i].first;
+
     rejilla->setTextMatrix(1, 0, QString());
     emit rejilla->AfterEdit(1, 0);
     EXPECT_TRUE(EsperaFin(ventana.get()));
