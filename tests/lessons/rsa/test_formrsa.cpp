@@ -70,6 +70,24 @@ protected:
     std::unique_ptr<FormRSA> ventana;
 };
 
+// A key box with the focus reports the end of its edit while the window is taken apart: the
+// window must not hear it (its keys are gone by then).
+TEST_F(VentanaRSA, CerrarConElFocoEnUnaCajaDeLaClave) {
+    GuardaMiClave();
+    for (const char* caja : {"txtQ(1)", "txtQ(2)", "txtS"}) {
+        Abre();
+        ventana->MuestraFicha(2);
+        ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+        auto* q = Control<QLineEdit>(QString::fromLatin1(caja));
+        q->setFocus();
+        q->setText(QStringLiteral("101"));
+        ASSERT_TRUE(q->hasFocus());
+        ventana.reset();
+    }
+    EXPECT_TRUE(dialogos.mensajes.empty());
+}
+
 TEST_F(VentanaRSA, ConClaveYBuzonHayCuatroPaginasYSePuedePublicar) {
     GuardaMiClave();
     Abre();
