@@ -5,9 +5,8 @@
 // from closing the window during the run to its destruction (goal: under 0.5 s). At the end,
 // the time from quitting the program during three long jobs to the end of its process (goal:
 // under 1 s), with no sieve left running.
-#include <time.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -153,10 +152,11 @@ void Mide(FormPrincipal& principal, const Accion& a, int ms) {
     Trabajo::EsperaTodos(20000);
 }
 
+// The machine's monotonic clock, the same in the probe and in the copy it quits.
 qint64 Monotono() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void Prepara() {

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include <QCoreApplication>
+#include <QList>
+#include <QPointer>
 #include <QThread>
 
 #include "core/Anidamiento.h"
@@ -77,7 +79,25 @@ QString InputBox(const QString& pregunta, const QString& titulo, const QString& 
         [&] { return Dialogos().InputBox(pregunta, titulo, defecto).value_or(QString()); });
 }
 
-void CierraDialogos() { Dialogos().CierraAbiertos(); }
+namespace {
+
+// The dialogs whose event loop runs now, innermost last (the interface thread's alone).
+QList<QPointer<QObject>>& EnCurso() {
+    static QList<QPointer<QObject>> enCurso;
+    return enCurso;
+}
+
+}  // namespace
+
+DialogoEnCurso::DialogoEnCurso(QObject* dialogo) : dialogo_(dialogo) { EnCurso().append(dialogo); }
+
+DialogoEnCurso::~DialogoEnCurso() { EnCurso().removeAll(dialogo_); }
+
+void CierraDialogos() {
+    Dialogos().CierraAbiertos();
+    for (const QPointer<QObject>& d : EnCurso())
+        if (d) QMetaObject::invokeMethod(d, "reject", Qt::DirectConnection);
+}
 
 GrabadorDialogos::GrabadorDialogos() : anterior_(gDialogos.load()) {
     FijaDialogos(this);

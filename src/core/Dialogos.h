@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -31,8 +32,21 @@ Respuesta MsgBox(const QString& texto, Icono icono, const QString& titulo,
                  Botones botones = Botones::Aceptar);
 // The classic InputBox: the typed text, or the empty text when cancelled.
 QString InputBox(const QString& pregunta, const QString& titulo, const QString& defecto = {});
-// Closes every open box (a window closes, or the program quits, under its box).
+// Closes every open box (a window closes, or the program quits, under its box): the installed
+// interface's, and every dialog running inside a DialogoEnCurso.
 void CierraDialogos();
+
+// Marks a modal dialog (any QObject with a reject() slot) whose event loop runs now.
+class DialogoEnCurso {
+public:
+    explicit DialogoEnCurso(QObject* dialogo);
+    ~DialogoEnCurso();
+    DialogoEnCurso(const DialogoEnCurso&) = delete;
+    DialogoEnCurso& operator=(const DialogoEnCurso&) = delete;
+
+private:
+    QObject* dialogo_;
+};
 
 // Records every box and answers from queues (default: Aceptar / cancel). Installs itself
 // while alive.

@@ -286,6 +286,8 @@ void Recorrido::Primos() {
     Marca(v, QStringLiteral("optTipoCriba(0)"));
     Teclea(Hijo<QLineEdit>(v, QStringLiteral("txtMaxPrimo")), QStringLiteral("65000"));
     Pulsa(v, QStringLiteral("BtnCriba"));
+    // The sieve is a job: its list arrives when it is done.
+    EsperaHasta([&] { return !v->Calculando(); });
     auto* g = Hijo<Rejilla>(v, QStringLiteral("FlexPrimos"));
     int primos = 0;
     for (int f = 0; g && f < g->Rows(); ++f)

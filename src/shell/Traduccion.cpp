@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
@@ -278,21 +279,29 @@ void Espera() {
 
 // Every page of a window: each tab of each tab bar, and inside each, the tabs of the bars that
 // it shows (tabbed pages inside a tab strip's frame).
+// Every page of a window: each tab of each tab bar, and inside each, the tabs of the bars that
+// it shows (tabbed pages inside a tab strip's frame). The events run between pages: a window
+// that goes meanwhile ends the walk.
 void RecorrePaginas(QWidget* ventana, const QString& nombre, Faltas& faltas) {
+    const QPointer<QWidget> vive(ventana);
+    const auto revisa = [&] {
+        Espera();
+        if (vive) faltas.Revisa(nombre, TextosVisibles(ventana));
+        return !vive.isNull();
+    };
     faltas.Revisa(nombre, TextosVisibles(ventana));
-    const QList<QTabBar*> barras = ventana->findChildren<QTabBar*>();
-    for (QTabBar* barra : barras) {
-        if (!barra->isVisible()) continue;
-        for (int i = 0; i < barra->count(); ++i) {
+    QList<QPointer<QTabBar>> barras;
+    for (QTabBar* barra : ventana->findChildren<QTabBar*>()) barras << barra;
+    for (const QPointer<QTabBar>& barra : barras) {
+        if (!barra || !barra->isVisible()) continue;
+        for (int i = 0; barra && i < barra->count(); ++i) {
             barra->setCurrentIndex(i);
-            Espera();
-            faltas.Revisa(nombre, TextosVisibles(ventana));
-            for (QTabBar* interior : barras) {
-                if (interior == barra || !interior->isVisible()) continue;
-                for (int j = 0; j < interior->count(); ++j) {
+            if (!revisa()) return;
+            for (const QPointer<QTabBar>& interior : barras) {
+                if (!interior || interior == barra || !interior->isVisible()) continue;
+                for (int j = 0; interior && j < interior->count(); ++j) {
                     interior->setCurrentIndex(j);
-                    Espera();
-                    faltas.Revisa(nombre, TextosVisibles(ventana));
+                    if (!revisa()) return;
                 }
             }
         }
@@ -311,10 +320,12 @@ void RevisaVentanasSueltas(FormPrincipal& principal, const QString& nombre, Falt
 int RevisaTextos(FormPrincipal& principal) {
     TraductorVentanas::Instala();
     Faltas faltas;
-    formAcercaDe* acerca = principal.MuestraAcercaDe();
+    const QPointer<formAcercaDe> acerca = principal.MuestraAcercaDe();
     Espera();
-    faltas.Revisa(QStringLiteral("formAcercaDe"), TextosVisibles(acerca));
-    acerca->close();
+    if (acerca) {
+        faltas.Revisa(QStringLiteral("formAcercaDe"), TextosVisibles(acerca));
+        acerca->close();
+    }
     principal.show();
     Espera();
     faltas.Revisa(QStringLiteral("FormPrincipal"), TextosVisibles(&principal));
@@ -324,10 +335,10 @@ int RevisaTextos(FormPrincipal& principal) {
     const auto abre = [&](const QString& nombre, auto accion) {
         accion();
         Espera();
-        if (QMdiSubWindow* sub = principal.Documentos()->activeSubWindow()) {
+        if (const QPointer<QMdiSubWindow> sub = principal.Documentos()->activeSubWindow()) {
             sub->showMaximized();
             Espera();
-            RecorrePaginas(sub, nombre, faltas);
+            if (sub) RecorrePaginas(sub, nombre, faltas);
         }
         RevisaVentanasSueltas(principal, nombre, faltas);
         principal.Documentos()->closeAllSubWindows();

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include "shell/DialogosQt.h"
+
 namespace {
 
 class DialogoFicheros : public ElectorFicheros {
@@ -35,7 +37,7 @@ private:
             columnas->setSectionResizeMode(QHeaderView::ResizeToContents);
             columnas->setSectionResizeMode(0, QHeaderView::Stretch);
         }
-        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        if (EjecutaDialogo(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
             return std::nullopt;
         return dialogo.selectedFiles().constFirst();
     }

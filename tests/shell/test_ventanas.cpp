@@ -25,6 +25,7 @@
 #include "platform/Sistema.h"
 #include "shell/Arranque.h"
 #include "shell/BotonMarcha.h"
+#include "shell/DialogosQt.h"
 #include "shell/FormPrincipal.h"
 #include "shell/ModGlobal.h"
 #include "shell/VentanaLeccion.h"
@@ -484,6 +485,25 @@ TEST_F(Principal, CerrarDuranteUnBucleBorraLaVentanaAlDesapilar) {
     QTest::qWait(50);
     EXPECT_TRUE(v.isNull());
     EXPECT_TRUE(marco.isNull());
+}
+
+// A lesson closed while one of its handlers waits in a real message box: the box closes, the
+// handler goes on with its window alive, and the window goes only afterwards.
+TEST_F(Principal, CerrarBajoUnaCajaDeVerdad) {
+    DialogosQt reales;
+    FijaDialogos(&reales);
+    principal->AbreVentana(QStringLiteral("FormPrimos"));
+    QPointer<VentanaLeccion> v = principal->Leccion(QStringLiteral("FormPrimos"));
+    ASSERT_FALSE(v.isNull());
+    QPointer<QWidget> marco = v->parentWidget();
+    QTimer::singleShot(100, principal.get(), [&] { marco->close(); });
+    // As a click handler of the window does.
+    MsgBox(QStringLiteral("Una caja"), Icono::Informacion, QStringLiteral("Prueba"));
+    EXPECT_FALSE(v.isNull()) << "deleted under its own box";
+    EXPECT_TRUE(v->EstaCerrada());
+    QTest::qWait(50);
+    EXPECT_TRUE(v.isNull());
+    FijaDialogos(&dialogos);
 }
 
 TEST_F(Principal, ElTemporizadorCierraElAcercaDeBajoSuCaja) {

@@ -1,20 +1,12 @@
 #include "lessons/primes/FactorizaIngenuo.h"
 
-#include "core/DoEvents.h"
-
-std::shared_ptr<ColFactores> FactorizaIngenuo(Moneda n, const bool& parar, int cadaCuantos) {
+std::shared_ptr<ColFactores> FactorizaIngenuo(Moneda n, const std::atomic<bool>& parar) {
     auto factores = std::make_shared<ColFactores>();
     // Whole numbers only reach here, so the integer part is the number itself and the
     // remainders are those of the fixed-point values.
     int64_t resto = n.ParteEntera();
     int64_t d = 2;
-    int cuenta = 0;
-    if (cadaCuantos < 1) cadaCuantos = 1;
-    while (resto > 1 && !parar) {
-        if (++cuenta >= cadaCuantos) {
-            cuenta = 0;
-            DoEvents();
-        }
+    while (resto > 1 && !parar.load(std::memory_order_relaxed)) {
         if (resto % d != 0) {
             d = d == 2 ? 3 : d + 2;
         } else {

@@ -24,7 +24,6 @@
 #include "bignum/ModBigNum.h"
 #include "core/Aleatorio.h"
 #include "core/Dialogos.h"
-#include "core/DoEvents.h"
 #include "core/ErrorDesbordamiento.h"
 #include "core/Formato.h"
 #include "core/TextoNumerico.h"
@@ -98,14 +97,6 @@ QVBoxLayout* CapaDeFicha(QWidget* ficha) {
     capa->setSpacing(TwipsAPixeles(120));
     return capa;
 }
-
-class CursorOcupado {
-public:
-    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
-    CursorOcupado(const CursorOcupado&) = delete;
-    CursorOcupado& operator=(const CursorOcupado&) = delete;
-};
 
 }  // namespace
 
@@ -571,16 +562,15 @@ bool FormPrimos::LeeMaximo(int64_t& n) {
 void FormPrimos::EjecutaCriba(bool propia, int64_t n) {
     marchaCriba_->MuestraParada();
     Parar = false;
-    cribando_ = true;
     ccrpAnimation->Play(true);
     inicio_ = QDateTime::currentDateTime();
     MuestraTiempoCriba();
-
+    // Let the last list go before the next is built: two of 105 million primes would not fit
+    // in the memory the lesson allows itself.
+    FlexPrimos->setVirtualRows(0, {});
+    FlexPrimos->setRows(0);
+    const QList<QWidget*> apagar = EntradasDe(PanelFicha(2), {BtnCriba});
     if (!propia) {
-        // Let the last list go before the next is built: two of 105 million primes would not
-        // fit in the memory the lesson allows itself.
-        FlexPrimos->setVirtualRows(0, {});
-        FlexPrimos->setRows(0);
         auto lista = std::make_shared<std::vector<uint32_t>>();
         trabajoCriba_->Lanza<int32_t>(
             [n, lista](const Trabajo::Encargo& e) {
@@ -590,36 +580,43 @@ void FormPrimos::EjecutaCriba(bool propia, int64_t n) {
                 TerminaCriba();
                 MuestraPrimos(lista, std::min<int32_t>(cuenta, int32_t(lista->size())));
             },
-            EntradasDe(PanelFicha(2), {BtnCriba}));
+            apagar);
         return;
     }
-    // The lesson's own sieve is the lesson's loop: it runs here and lets events through.
-    Computo computo(this);
-    DoEvents();
-    criba_.Criba(
-        n, [] { DoEvents(); },
-        [this](int porcentaje) {
-            ProgressBar->setValue(std::clamp(porcentaje, 0, 100));
-            DoEvents();
-            return !Parar;
-        });
-    TerminaCriba();
-    CursorOcupado ocupado;
-    DoEvents();
-    MuestraCriba();
+    // The lesson's own sieve, as a job: its progress comes back to the bar, and a stopped
+    // sieve shows what it has.
+    ProgressBar->setValue(0);
+    trabajoCriba_->AlAvisar([this](qint64 porcentaje) {
+        ProgressBar->setValue(std::clamp(int(porcentaje), 0, 100));
+    });
+    auto criba = std::make_shared<CribaSeisK>();
+    trabajoCriba_->Lanza<bool>(
+        [n, criba](const Trabajo::Encargo& e) {
+            criba->Criba(
+                n, [] {},
+                [&e](int porcentaje) {
+                    e.Avisa(porcentaje);
+                    return !e.Parado();
+                });
+            return true;
+        },
+        [this, criba](bool, bool) {
+            TerminaCriba();
+            MuestraCriba(criba);
+        },
+        apagar);
 }
 
 void FormPrimos::TerminaCriba() {
-    cribando_ = false;
     if (ccrpAnimation->EnReproduccion()) ccrpAnimation->Stop();
     MuestraTiempoCriba();
     marchaCriba_->MuestraInicio();
     ProgressBar->setValue(100);
 }
 
-void FormPrimos::MuestraCriba() {
-    auto copia = std::make_shared<const std::vector<int64_t>>(criba_.Elementos());
-    MuestraLista(int64_t(copia->size()), [copia](int64_t i) { return (*copia)[size_t(i)]; });
+void FormPrimos::MuestraCriba(std::shared_ptr<const CribaSeisK> criba) {
+    MuestraLista(int64_t(criba->Elementos().size()),
+                 [criba](int64_t i) { return criba->Elementos()[size_t(i)]; });
 }
 
 void FormPrimos::MuestraPrimos(std::shared_ptr<const std::vector<uint32_t>> primos,
@@ -642,7 +639,6 @@ void FormPrimos::MuestraLista(int64_t cuenta, std::function<int64_t(int64_t)> va
 
 void FormPrimos::MuestraTiempoCriba() {
     lblTiempo->setText(Transcurrido());
-    DoEvents();
 }
 
 QString FormPrimos::Transcurrido() const {
@@ -754,14 +750,16 @@ void FormPrimos::Factoriza(int algoritmo, const QString& n) {
             apagar);
         return;
     }
-    // The naive algorithm is the lesson's loop: it runs here and lets events through.
-    Computo computo(this);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    DoEvents();
-    factores_ = FactorizaIngenuo(valor, Parar);
-    QApplication::restoreOverrideCursor();
-    LlenaFactoresPropios();
-    TerminaFactorizacion();
+    // The naive algorithm, as a job: a prime near the bound takes minutes of divisions. A
+    // stopped run shows the factors it found.
+    trabajoFactoriza_->Lanza<std::shared_ptr<ColFactores>>(
+        [valor](const Trabajo::Encargo& e) { return FactorizaIngenuo(valor, e.Bandera()); },
+        [this](std::shared_ptr<ColFactores> f, bool) {
+            TerminaFactorizacion();
+            factores_ = f ? f : std::make_shared<ColFactores>();
+            LlenaFactoresPropios();
+        },
+        apagar);
 }
 
 void FormPrimos::LlenaFactoresPropios() {
@@ -803,7 +801,6 @@ void FormPrimos::OrdenaFactores(const QString& incompleto) {
 
 void FormPrimos::TimerFactorizando_Timer() {
     lblTiempoFactorizando->setText(Transcurrido());
-    DoEvents();
 }
 
 // ---------------------------------------------------------------- questions page

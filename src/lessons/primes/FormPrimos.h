@@ -65,7 +65,7 @@ private:
     bool LeeMaximo(int64_t& n);
     void EjecutaCriba(bool propia, int64_t n);
     void TerminaCriba();
-    void MuestraCriba();
+    void MuestraCriba(std::shared_ptr<const CribaSeisK> criba);
     void MuestraPrimos(std::shared_ptr<const std::vector<uint32_t>> primos, int32_t cuenta);
     void MuestraLista(int64_t cuenta, std::function<int64_t(int64_t)> valor);
     void MuestraTiempoCriba();
@@ -131,8 +131,6 @@ private:
 
     std::unique_ptr<BotonMarcha> marchaCriba_;
     std::unique_ptr<BotonMarcha> marchaFactoriza_;
-    bool cribando_ = false;
-    CribaSeisK criba_;
     QDateTime inicio_;
     int longitudObjetivo_ = 100;
     std::shared_ptr<ColFactores> factores_;

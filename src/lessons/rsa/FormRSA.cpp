@@ -23,6 +23,7 @@
 
 #include "core/Aleatorio.h"
 #include "core/Dialogos.h"
+#include "shell/DialogosQt.h"
 #include "core/Formato.h"
 #include "core/TextoNumerico.h"
 #include "lessons/rsa/FormClaveRSA.h"
@@ -151,7 +152,7 @@ QString EligeCarpeta(QWidget* padre, const QString& inicial) {
     if (auto* lugares = selector->findChild<QListView*>(QStringLiteral("sidebar")))
         lugares->setMinimumWidth(lugares->sizeHintForColumn(0) + 2 * lugares->frameWidth() + 24);
     dialogo.resize(TwipsAPixeles(12000), TwipsAPixeles(7500, Qt::Vertical));
-    if (dialogo.exec() != QDialog::Accepted || selector->selectedFiles().isEmpty()) return {};
+    if (EjecutaDialogo(dialogo) != QDialog::Accepted || selector->selectedFiles().isEmpty()) return {};
     return selector->selectedFiles().first();
 }
 
@@ -450,8 +451,11 @@ void FormRSA::CambiaNumBits() {
 }
 
 void FormRSA::SeleccionaBuzon() {
-    // The browser's answer is the mailbox, a cancel included (its second prompt says so).
-    Clave->setDirMensajes(EligeCarpeta(this, Clave->DirMensajes()));
+    // The browser's answer is the mailbox, a cancel included (its second prompt says so); a
+    // browser closed because its window went is no answer.
+    const QString carpeta = EligeCarpeta(this, Clave->DirMensajes());
+    if (EstaCerrada()) return;
+    Clave->setDirMensajes(carpeta);
 }
 
 void FormRSA::PublicaClave() {

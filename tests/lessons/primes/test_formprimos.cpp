@@ -382,14 +382,14 @@ TEST_F(VentanaPrimos, ClicDetieneLaFactorizacion) {
     for (const Caso& c : {Caso{0, "922337203685461"}, Caso{2, "(10^34+193)*(10^35+69)*4"}}) {
         bool cajaActiva = true, botonActivo = false;
         QTimer::singleShot(300, [&] {
-            // While the library works only the stop button of the page answers.
+            // While either runs (both are jobs) only the stop button of the page answers.
             cajaActiva = Caja(QStringLiteral("txtN"))->isEnabled();
             botonActivo = Control<QToolButton>(QStringLiteral("BtnFactoriza"))->isEnabled();
             PulsaYa(QStringLiteral("BtnFactoriza"));
         });
         Factoriza(c.algoritmo, QString::fromLatin1(c.n));
         EXPECT_TRUE(botonActivo);
-        EXPECT_EQ(cajaActiva, c.algoritmo == 0);
+        EXPECT_FALSE(cajaActiva);
         EXPECT_TRUE(Caja(QStringLiteral("txtN"))->isEnabled());
         auto* g = Grid(QStringLiteral("FlexFactores"));
         if (c.algoritmo == 0) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <vector>
 
 #include "lessons/primes/CribaSeisK.h"
@@ -64,7 +66,7 @@ struct Caso {
 };
 
 std::vector<std::pair<int64_t, int>> Ingenuo(int64_t n) {
-    const bool parar = false;
+    const std::atomic<bool> parar{false};
     std::vector<std::pair<int64_t, int>> r;
     const auto lista = FactorizaIngenuo(Moneda::DesdeEntero(n), parar);
     for (const auto& f : *lista) r.emplace_back(f->Primo.ParteEntera(), f->exponente);
@@ -82,6 +84,6 @@ TEST(FactorizaIngenuo, Casos) {
 }
 
 TEST(FactorizaIngenuo, ParadaDevuelveLoHallado) {
-    const bool parar = true;
+    const std::atomic<bool> parar{true};
     EXPECT_EQ(FactorizaIngenuo(Moneda(360), parar)->Count(), 0);
 }

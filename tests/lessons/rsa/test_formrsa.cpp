@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include "ComunRSA.h"
 #include "lessons/rsa/FormClaveRSA.h"
@@ -86,6 +87,23 @@ TEST_F(VentanaRSA, CerrarConElFocoEnUnaCajaDeLaClave) {
         ventana.reset();
     }
     EXPECT_TRUE(dialogos.mensajes.empty());
+}
+
+// The mailbox browser closed because its window goes is no answer: the mailbox stays.
+TEST_F(VentanaRSA, CerrarBajoElSelectorDeBuzonNoLoCambia) {
+    GuardaMiClave();
+    Abre();
+    ventana->MuestraFicha(2);
+    const QString antes = LeeAjuste(QStringLiteral("RSA"), QStringLiteral("DirMensajes"));
+    ASSERT_FALSE(antes.isEmpty());
+    bool abierto = false;
+    QTimer::singleShot(300, ventana.get(), [&] {
+        abierto = QApplication::activeModalWidget() != nullptr;
+        ventana->close();
+    });
+    Control<QPushButton>(QStringLiteral("cmdBuzon"))->click();
+    EXPECT_TRUE(abierto) << "the browser did not open";
+    EXPECT_EQ(LeeAjuste(QStringLiteral("RSA"), QStringLiteral("DirMensajes")), antes);
 }
 
 TEST_F(VentanaRSA, ConClaveYBuzonHayCuatroPaginasYSePuedePublicar) {
