@@ -288,7 +288,15 @@ void Accesibilidad::Nombra(QWidget* w) {
         if (!l) l = EtiquetaPorPosicion(w);
         if (l && !l->buddy() && TextoLimpio(l->text()) == nombre) l->setBuddy(w);
     }
-    if (w->property(kOrigen).toString() == kResultado) SigueTexto(w);
+    if (w->property(kOrigen).toString() == kResultado) {
+        // Painting is when a label's new text shows: the set spares every other paint a look
+        // at the widget's properties.
+        if (!resultados_.contains(w)) {
+            resultados_.insert(w);
+            connect(w, &QObject::destroyed, this, [this, w] { resultados_.remove(w); });
+        }
+        SigueTexto(w);
+    }
 }
 
 void Accesibilidad::NombraArbol(QWidget* raiz) {
@@ -412,7 +420,7 @@ bool Accesibilidad::eventFilter(QObject* objeto, QEvent* evento) {
             }
             break;
         case QEvent::Paint:
-            if (w->property(kOrigen).toString() == kResultado) SigueTexto(w);
+            if (resultados_.contains(w)) SigueTexto(w);
             break;
         case QEvent::KeyPress: {
             auto* tecla = static_cast<QKeyEvent*>(evento);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class QWidget;
@@ -43,4 +44,7 @@ private:
     void Nombra(QWidget* w);
     void SigueTexto(QWidget* etiqueta);
     bool PulsaMnemonico(QWidget* origen, int tecla);
+
+    // The result labels, whose text is followed as it changes.
+    QSet<const QObject*> resultados_;
 };

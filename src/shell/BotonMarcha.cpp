@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 
+#include "shell/TrabajoEnFondo.h"
 #include "widgets/Imagenes.h"
 
 QPixmap& PicSiguiente() {
@@ -52,4 +53,25 @@ void BotonMarcha::MuestraParada() {
     boton_->setProperty(kEnMarcha, true);
     boton_->setIcon(PicStop());
     boton_->setToolTip(parada_);
+}
+
+bool ParadaDeTexto::AtiendeClic(Trabajo& trabajo, QAbstractButton* pulsado) const {
+    if (!trabajo.EnCurso()) return false;
+    if (pulsado == boton_) trabajo.Detener();
+    return true;
+}
+
+void ParadaDeTexto::Marca(QAbstractButton* boton) {
+    boton_ = boton;
+    texto_ = boton->text();
+    consejo_ = boton->toolTip();
+    boton->setText(QStringLiteral("Detener"));
+    boton->setToolTip(QStringLiteral("Detener cálculo"));
+}
+
+void ParadaDeTexto::Quita() {
+    if (!boton_) return;
+    boton_->setText(texto_);
+    boton_->setToolTip(consejo_);
+    boton_ = nullptr;
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 
 class QAbstractButton;
+class Trabajo;
 
 // The two shared pictures of the start/stop buttons, loaded once at start-up.
 QPixmap& PicSiguiente();
@@ -41,4 +43,20 @@ private:
     QString parada_;
     bool enMarcha_ = false;
     bool deteniendo_ = false;
+};
+
+// A text button that becomes the stop of the job it starts: "Detener" with the stop tooltip
+// while the job runs, its own caption and tooltip again when the job has delivered.
+class ParadaDeTexto {
+public:
+    // A click while the job runs: the button that started it stops it (once: a stop is a
+    // state), any other does nothing. False when no job runs, and the click may start one.
+    bool AtiendeClic(Trabajo& trabajo, QAbstractButton* pulsado) const;
+    void Marca(QAbstractButton* boton);
+    void Quita();
+
+private:
+    QPointer<QAbstractButton> boton_;
+    QString texto_;
+    QString consejo_;
 };

@@ -70,7 +70,8 @@ void Trabajo::Encargo::Avisa(qint64 valor) const {
     });
 }
 
-Trabajo::Trabajo(QObject* dueno) : QObject(dueno) {}
+Trabajo::Trabajo(QObject* dueno, QWidget* zonaOcupada)
+    : QObject(dueno), zonaOcupada_(zonaOcupada) {}
 
 Trabajo::~Trabajo() {
     // The worker runs on to its end unheard; the flag makes that end come soon.

@@ -50,7 +50,8 @@ public:
         const std::atomic<bool>* parar_;
     };
 
-    explicit Trabajo(QObject* dueno);
+    // `zonaOcupada` shows the busy pointer while a run is under way.
+    explicit Trabajo(QObject* dueno, QWidget* zonaOcupada = nullptr);
     ~Trabajo() override;
 
     // Starts `calculo` on a worker thread; `entrega(resultado, detenido)` runs on the interface
@@ -76,8 +77,6 @@ public:
     void Detener();
     // Receives the worker's progress values on the interface thread.
     void AlAvisar(std::function<void(qint64)> aviso) { aviso_ = std::move(aviso); }
-    // Shows the busy pointer over this widget while a run is under way.
-    void FijaZonaOcupada(QWidget* zona) { zonaOcupada_ = zona; }
 
     // Every job of the program: raise their flags (quitting).
     static void DetenTodos();

@@ -86,8 +86,7 @@ FormCalc::FormCalc(QWidget* parent)
     : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormCalc")), parent),
       mostrados_(size_t(hoja_.Filas() * hoja_.Columnas())) {
     setWindowIcon(IconoPorNombre(QStringLiteral("MINICAL")));
-    trabajo_ = new Trabajo(this);
-    trabajo_->FijaZonaOcupada(this);
+    trabajo_ = new Trabajo(this, this);
     for (int i = 0; i < tsTema->count(); ++i) tsTema->setTabText(i, Texto(tsTema->tabText(i)));
     CreaBarra();
     CreaRejilla();

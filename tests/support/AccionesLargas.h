@@ -5,10 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,20 +24,42 @@
 #include "shell/VentanaLeccion.h"
 #include "support/Esperas.h"
 
+using Paso = std::function<void(VentanaLeccion*)>;
+
 struct AccionLarga {
     const char* nombre;
     // Fills the inputs for a run that takes seconds, or one that ends at once.
-    std::function<void(VentanaLeccion*)> preparaLarga;
-    std::function<void(VentanaLeccion*)> preparaCorta;
+    Paso preparaLarga;
+    Paso preparaCorta;
     // The click that starts the run, and the one that stops it (empty: no stop control, only
     // closing stops it).
-    std::function<void(VentanaLeccion*)> inicia;
-    std::function<void(VentanaLeccion*)> detiene;
+    Paso inicia;
+    Paso detiene;
     // What a stopped run leaves on screen, checked after it has unwound.
-    std::function<void(VentanaLeccion*)> trasParar = {};
+    Paso trasParar = {};
 };
 
 using FabricaVentana = std::function<VentanaLeccion*()>;
+
+// The steps the actions are made of, on controls found by object name.
+inline Paso Pulsa(const char* boton) {
+    return [boton](VentanaLeccion* v) {
+        v->findChild<QAbstractButton*>(QString::fromUtf8(boton))->click();
+    };
+}
+inline Paso Escribe(const char* caja, const QString& texto) {
+    return [caja, texto](VentanaLeccion* v) {
+        v->findChild<QLineEdit*>(QString::fromUtf8(caja))->setText(texto);
+    };
+}
+inline Paso Marca(const QString& opcion) {
+    return [opcion](VentanaLeccion* v) { v->findChild<QRadioButton*>(opcion)->setChecked(true); };
+}
+inline Paso Y(std::initializer_list<Paso> pasos) {
+    return [todos = std::vector<Paso>(pasos)](VentanaLeccion* v) {
+        for (const Paso& p : todos) p(v);
+    };
+}
 
 // What the long actions need around them: the library, a working folder of their own, the
 // sieve's child program, and a budget long enough that only a stop ends a factorization.

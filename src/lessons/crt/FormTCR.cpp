@@ -43,8 +43,7 @@ FormTCR::FormTCR(QWidget* parent)
     : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormTCR")), parent) {
     CreaControles();
     Dispone();
-    trabajo_ = new Trabajo(this);
-    trabajo_->FijaZonaOcupada(paginaUnica_);
+    trabajo_ = new Trabajo(this, paginaUnica_);
     Conecta();
     PermiteRespuesta(false);
 }

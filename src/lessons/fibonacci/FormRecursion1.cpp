@@ -254,7 +254,6 @@ void FormRecursion1::BtnFibR_Click() {
 
 void FormRecursion1::EjecutaFibR(int n) {
     Computo computo(this);
-    corriendo_ = true;
     PreparaTabla(n);
     zoomX_ = int(std::lrint(fib_[n].ADouble() / (n + 2)));  // half to even
     const auto [anchoFib, anchoExp] = AnchosPuntos(n);
@@ -270,7 +269,6 @@ void FormRecursion1::EjecutaFibR(int n) {
     DoEvents();
     contador_->Ejecuta();
     MuestraCuentas();
-    corriendo_ = false;
 }
 
 void FormRecursion1::Cede() {

@@ -58,7 +58,6 @@ private:
     std::vector<Moneda> fib_;
     std::vector<int32_t> expo_;
     int zoomX_ = 0;
-    bool corriendo_ = false;
     std::unique_ptr<ContadorFibR> contador_;
     QElapsedTimer reloj_;
 

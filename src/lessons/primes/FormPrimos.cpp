@@ -106,12 +106,9 @@ FormPrimos::FormPrimos(QWidget* parent)
     CreaPaginaTest();
     CreaPaginaFactorizacion();
     CreaPaginaCuestiones();
-    trabajoTest_ = new Trabajo(this);
-    trabajoCriba_ = new Trabajo(this);
-    trabajoFactoriza_ = new Trabajo(this);
-    trabajoTest_->FijaZonaOcupada(PanelFicha(3));
-    trabajoCriba_->FijaZonaOcupada(PanelFicha(2));
-    trabajoFactoriza_->FijaZonaOcupada(PanelFicha(4));
+    trabajoTest_ = new Trabajo(this, PanelFicha(3));
+    trabajoCriba_ = new Trabajo(this, PanelFicha(2));
+    trabajoFactoriza_ = new Trabajo(this, PanelFicha(4));
     Conecta();
     Carga();
     if (wbIntro) new TablaPi(wbIntro, PanelFicha(1));
@@ -413,21 +410,14 @@ void FormPrimos::MuestraSemaforo(bool primo) {
 // The number of the test page, read as every box is read: an expression, whole and positive.
 // A job: the box may hold Fi() of a large number.
 void FormPrimos::LanzaTest(QPushButton* boton, bool siguiente) {
-    if (trabajoTest_->EnCurso()) {
-        // The button that started the run is its stop; a stop is a state.
-        if (boton == botonTest_) trabajoTest_->Detener();
-        return;
-    }
+    if (paradaTest_.AtiendeClic(*trabajoTest_, boton)) return;
     struct Test {
         QString numero;  // the evaluated number, or empty when it is not a positive integer
         QString siguiente;
         bool primo = false;
         int32_t bits = 0;
     };
-    botonTest_ = boton;
-    textoTest_ = boton->text();
-    boton->setText(QStringLiteral("Detener"));
-    boton->setToolTip(QStringLiteral("Detener cálculo"));
+    paradaTest_.Marca(boton);
     trabajoTest_->Lanza<Test>(
         [texto = txtNumero->text(), siguiente](const Trabajo::Encargo& e) {
             Test t;
@@ -445,10 +435,7 @@ void FormPrimos::LanzaTest(QPushButton* boton, bool siguiente) {
             return t;
         },
         [this, siguiente](Test t, bool detenido) {
-            botonTest_->setText(textoTest_);
-            botonTest_->setToolTip(siguiente ? QStringLiteral("Busca el primo siguiente")
-                                             : QStringLiteral("Decide si el número es primo"));
-            botonTest_ = nullptr;
+            paradaTest_.Quita();
             // A stop leaves the page as it was.
             if (detenido) return;
             if (t.numero.isEmpty() || (siguiente && !EsEnteroDecimal(t.siguiente))) {

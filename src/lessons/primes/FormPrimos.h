@@ -126,8 +126,7 @@ private:
     Trabajo* trabajoTest_ = nullptr;
     Trabajo* trabajoCriba_ = nullptr;
     Trabajo* trabajoFactoriza_ = nullptr;
-    QPushButton* botonTest_ = nullptr;  // the test page's button that started the run
-    QString textoTest_;
+    ParadaDeTexto paradaTest_;  // the test page's button that started the run is its stop
 
     std::unique_ptr<BotonMarcha> marchaCriba_;
     std::unique_ptr<BotonMarcha> marchaFactoriza_;

@@ -165,8 +165,7 @@ FormRSA::FormRSA(QWidget* parent)
     ConstruyeClave();
     ConstruyeCodificacion();
     ConstruyeEnvio();
-    trabajo_ = new Trabajo(this);
-    trabajo_->FijaZonaOcupada(this);
+    trabajo_ = new Trabajo(this, this);
     Conecta();
     Carga();
     MuestraFicha(1);
@@ -469,28 +468,6 @@ void FormRSA::PublicaClave() {
 
 // ---- enciphering ----
 
-// A text button that starts a job turns into its stop while the job runs.
-bool FormRSA::AlternaParada(QPushButton* boton) {
-    if (!trabajo_->EnCurso()) return false;
-    if (boton == botonTrabajo_) trabajo_->Detener();
-    return true;
-}
-
-void FormRSA::MarcaParada(QPushButton* boton) {
-    botonTrabajo_ = boton;
-    textoTrabajo_ = boton->text();
-    consejoTrabajo_ = boton->toolTip();
-    boton->setText(QStringLiteral("Detener"));
-    boton->setToolTip(QStringLiteral("Detener cálculo"));
-}
-
-void FormRSA::QuitaParada() {
-    if (!botonTrabajo_) return;
-    botonTrabajo_->setText(textoTrabajo_);
-    botonTrabajo_->setToolTip(consejoTrabajo_);
-    botonTrabajo_ = nullptr;
-}
-
 QList<QWidget*> FormRSA::EntradasDeTrabajo(QWidget* parada) const {
     // The key stays as it is while it works; the page switch too, so the result lands where
     // it was asked for.
@@ -500,7 +477,7 @@ QList<QWidget*> FormRSA::EntradasDeTrabajo(QWidget* parada) const {
 }
 
 void FormRSA::Codifica() {
-    if (AlternaParada(cmdCodificar)) return;
+    if (parada_.AtiendeClic(*trabajo_, cmdCodificar)) return;
     const QString texto = txtTextoOriginal->toPlainText();
     if (!ClsRSA::TextoCodificable(texto)) {
         MsgBox(QStringLiteral("El texto contiene caracteres que no se pueden codificar."),
@@ -508,13 +485,13 @@ void FormRSA::Codifica() {
         return;
     }
     // A long text or a key of thousands of digits takes a while: a job.
-    MarcaParada(cmdCodificar);
+    parada_.Marca(cmdCodificar);
     trabajo_->Lanza<QStringList>(
         [texto, r = Clave->r(), e = Clave->s(), n = Clave->q(0)](const Trabajo::Encargo& t) {
             return ClsRSA::CodificaCon(texto, r, e, n, &t.Bandera());
         },
         [this](QStringList paquetes, bool detenido) {
-            QuitaParada();
+            parada_.Quita();
             if (detenido) return;
             FlexTextoCodificado->setRows(int(paquetes.size()) + 1);
             for (int i = 0; i < paquetes.size(); ++i)
@@ -528,20 +505,20 @@ void FormRSA::Codifica() {
 }
 
 void FormRSA::Descodifica() {
-    if (AlternaParada(cmdDescodificar)) return;
+    if (parada_.AtiendeClic(*trabajo_, cmdDescodificar)) return;
     QStringList paquetes;
     for (int fila = 1; fila < FlexTextoCodificado->Rows(); ++fila) {
         const QString celda = FlexTextoCodificado->TextMatrix(fila, 0);
         if (celda.isEmpty()) break;
         paquetes << celda;
     }
-    MarcaParada(cmdDescodificar);
+    parada_.Marca(cmdDescodificar);
     trabajo_->Lanza<QString>(
         [paquetes, d = Clave->t(), n = Clave->q(0)](const Trabajo::Encargo& t) {
             return ClsRSA::DesCodificaCon(paquetes, d, n, &t.Bandera());
         },
         [this](QString texto, bool detenido) {
-            QuitaParada();
+            parada_.Quita();
             if (!detenido) txtTextoOriginal->setPlainText(texto);
         },
         EntradasDeTrabajo(cmdDescodificar));

@@ -7,6 +7,7 @@
 
 #include "lessons/rsa/ClsRSA.h"
 #include "lessons/rsa/ColMensajes.h"
+#include "shell/BotonMarcha.h"
 #include "shell/TrabajoEnFondo.h"
 #include "shell/VentanaLeccion.h"
 
@@ -75,15 +76,11 @@ private:
     void ListaMensajes(const QStringList& sinMensajes);
     void RestauraSeleccion(const QString& destinatario, const QString& asunto);
     QString ClaveDeFila(int fila) const;
-    bool AlternaParada(QPushButton* boton);
-    void MarcaParada(QPushButton* boton);
-    void QuitaParada();
     QList<QWidget*> EntradasDeTrabajo(QWidget* parada) const;
 
     // The window's long work: enciphering, deciphering and sending.
     Trabajo* trabajo_ = nullptr;
-    QPushButton* botonTrabajo_ = nullptr;  // the text button that is the stop meanwhile
-    QString textoTrabajo_, consejoTrabajo_;
+    ParadaDeTexto parada_;  // the text button that started the job is its stop
 
     std::array<QLineEdit*, 3> txtQ{};
     QLineEdit* txtFiQ = nullptr;

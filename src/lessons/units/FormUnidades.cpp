@@ -75,14 +75,10 @@ FormUnidades::FormUnidades(QWidget* parent)
     CreaFichaCuestion2();
     CreaFichaCuestion3();
     CreaTextos();
-    trabajoFi_ = new Trabajo(this);
-    trabajoC1_ = new Trabajo(this);
-    trabajoC2_ = new Trabajo(this);
-    trabajoC3_ = new Trabajo(this);
-    trabajoC3_->FijaZonaOcupada(PanelFicha(5));
-    trabajoFi_->FijaZonaOcupada(PanelFicha(2));
-    trabajoC1_->FijaZonaOcupada(PanelFicha(3));
-    trabajoC2_->FijaZonaOcupada(PanelFicha(4));
+    trabajoFi_ = new Trabajo(this, PanelFicha(2));
+    trabajoC1_ = new Trabajo(this, PanelFicha(3));
+    trabajoC2_ = new Trabajo(this, PanelFicha(4));
+    trabajoC3_ = new Trabajo(this, PanelFicha(5));
     Conecta();
     Carga();
 }

@@ -13,17 +13,10 @@ namespace {
 
 TEST(AccionesLargasFibR, CerrarDobleClicYDosVentanas) {
     EntornoDeCalculo entorno;
-    auto n = [](const char* valor) {
-        return [valor](VentanaLeccion* v) {
-            v->findChild<QLineEdit*>(QStringLiteral("TxtN"))->setText(QString::fromLatin1(valor));
-        };
-    };
-    auto boton = [](VentanaLeccion* v) {
-        v->findChild<QAbstractButton*>(QStringLiteral("BtnFibR"))->click();
-    };
     CompruebaAccionesLargas(
         [] { return new FormRecursion1; },
-        {{"FibR(40)", n("40"), n("5"), boton, boton, [](VentanaLeccion* v) {
+        {{"FibR(40)", Escribe("TxtN", "40"), Escribe("TxtN", "5"), Pulsa("BtnFibR"),
+          Pulsa("BtnFibR"), [](VentanaLeccion* v) {
               EXPECT_EQ(v->findChild<QAbstractButton*>(QStringLiteral("BtnFibR"))->toolTip(),
                         QStringLiteral("Calcular FibR"));
           }}});

@@ -14,24 +14,14 @@
 
 namespace {
 
-void Escribe(VentanaLeccion* v, const char* caja, const QString& texto) {
-    v->findChild<QLineEdit*>(QString::fromUtf8(caja))->setText(texto);
-}
-void Pulsa(VentanaLeccion* v, const char* boton) {
-    v->findChild<QAbstractButton*>(QString::fromUtf8(boton))->click();
-}
-void Marca(VentanaLeccion* v, const QString& opcion) {
-    v->findChild<QRadioButton*>(opcion)->setChecked(true);
-}
-
 AccionLarga PaginaTest(const char* nombre, const char* boton, const char* larga,
                        const char* corta) {
     return {
         nombre,
-        [=](VentanaLeccion* v) { Escribe(v, "txtNúmero", QString::fromLatin1(larga)); },
-        [=](VentanaLeccion* v) { Escribe(v, "txtNúmero", QString::fromLatin1(corta)); },
-        [=](VentanaLeccion* v) { Pulsa(v, boton); },
-        [=](VentanaLeccion* v) { Pulsa(v, boton); },
+        Escribe("txtNúmero", QString::fromLatin1(larga)),
+        Escribe("txtNúmero", QString::fromLatin1(corta)),
+        Pulsa(boton),
+        Pulsa(boton),
         [=](VentanaLeccion* v) {
             // A stop is no verdict: the page is as it was.
             auto* etiqueta = v->findChild<QLabel*>(QStringLiteral("LabelPrimo"));
@@ -42,40 +32,30 @@ AccionLarga PaginaTest(const char* nombre, const char* boton, const char* larga,
         }};
 }
 
-AccionLarga Criba(const char* nombre, int tipo, const char* larga) {
+// An action of a page with a choice of algorithm: the option, the box, the button that starts
+// and stops it, and the tooltip the button has back after a stop.
+AccionLarga ConOpcion(const char* nombre, const QString& opcion, const char* caja,
+                      const char* larga, const char* corta, const char* boton,
+                      const char* consejo) {
     return {nombre,
+            Y({Marca(opcion), Escribe(caja, QString::fromLatin1(larga))}),
+            Y({Marca(opcion), Escribe(caja, QString::fromLatin1(corta))}),
+            Pulsa(boton),
+            Pulsa(boton),
             [=](VentanaLeccion* v) {
-                Marca(v, QStringLiteral("optTipoCriba(%1)").arg(tipo));
-                Escribe(v, "txtMaxPrimo", QString::fromLatin1(larga));
-            },
-            [=](VentanaLeccion* v) {
-                Marca(v, QStringLiteral("optTipoCriba(%1)").arg(tipo));
-                Escribe(v, "txtMaxPrimo", QStringLiteral("100"));
-            },
-            [](VentanaLeccion* v) { Pulsa(v, "BtnCriba"); },
-            [](VentanaLeccion* v) { Pulsa(v, "BtnCriba"); },
-            [](VentanaLeccion* v) {
-                EXPECT_EQ(v->findChild<QAbstractButton*>(QStringLiteral("BtnCriba"))->toolTip(),
-                          QStringLiteral("Realizar la criba"));
+                EXPECT_EQ(v->findChild<QAbstractButton*>(QString::fromLatin1(boton))->toolTip(),
+                          QString::fromUtf8(consejo));
             }};
 }
 
+AccionLarga Criba(const char* nombre, int tipo, const char* larga) {
+    return ConOpcion(nombre, QStringLiteral("optTipoCriba(%1)").arg(tipo), "txtMaxPrimo", larga,
+                     "100", "BtnCriba", "Realizar la criba");
+}
+
 AccionLarga Factoriza(const char* nombre, int algoritmo, const char* larga) {
-    return {nombre,
-            [=](VentanaLeccion* v) {
-                Marca(v, QStringLiteral("OptAlgoritmo(%1)").arg(algoritmo));
-                Escribe(v, "txtN", QString::fromLatin1(larga));
-            },
-            [=](VentanaLeccion* v) {
-                Marca(v, QStringLiteral("OptAlgoritmo(%1)").arg(algoritmo));
-                Escribe(v, "txtN", QStringLiteral("360"));
-            },
-            [](VentanaLeccion* v) { Pulsa(v, "BtnFactoriza"); },
-            [](VentanaLeccion* v) { Pulsa(v, "BtnFactoriza"); },
-            [](VentanaLeccion* v) {
-                EXPECT_EQ(v->findChild<QAbstractButton*>(QStringLiteral("BtnFactoriza"))->toolTip(),
-                          QStringLiteral("Factorizar"));
-            }};
+    return ConOpcion(nombre, QStringLiteral("OptAlgoritmo(%1)").arg(algoritmo), "txtN", larga,
+                     "360", "BtnFactoriza", "Factorizar");
 }
 
 TEST(AccionesLargasPrimos, CerrarDobleClicYDosVentanas) {

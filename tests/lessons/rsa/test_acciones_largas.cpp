@@ -13,16 +13,10 @@ namespace {
 
 class AccionesLargasRSA : public CarpetasRSA {};
 
-std::function<void(VentanaLeccion*)> Texto(int caracteres) {
+Paso Texto(int caracteres) {
     return [caracteres](VentanaLeccion* v) {
         v->findChild<QPlainTextEdit*>(QStringLiteral("txtTextoOriginal"))
             ->setPlainText(QString(caracteres, u'x'));
-    };
-}
-
-std::function<void(VentanaLeccion*)> Pulsa(const char* boton) {
-    return [boton](VentanaLeccion* v) {
-        v->findChild<QAbstractButton*>(QString::fromLatin1(boton))->click();
     };
 }
 

@@ -16,19 +16,7 @@ namespace {
 // A 70-digit semiprime: its φ takes seconds, in the factorization's child program.
 const QString kLargo = QStringLiteral("(10^34+193)*(10^35+69)");
 
-std::function<void(VentanaLeccion*)> Caja(const char* caja, const QString& texto) {
-    return [caja, texto](VentanaLeccion* v) {
-        v->findChild<QLineEdit*>(QString::fromLatin1(caja))->setText(texto);
-    };
-}
-
-std::function<void(VentanaLeccion*)> Pulsa(const char* boton) {
-    return [boton](VentanaLeccion* v) {
-        v->findChild<QAbstractButton*>(QString::fromLatin1(boton))->click();
-    };
-}
-
-std::function<void(VentanaLeccion*)> Celda(const QString& texto) {
+Paso Celda(const QString& texto) {
     return [texto](VentanaLeccion* v) {
         v->findChild<Rejilla*>(QStringLiteral("FlexEulerFi"))->setTextMatrix(1, 0, texto);
     };
@@ -48,19 +36,12 @@ TEST(AccionesLargasUnidades, CerrarDobleClicYDosVentanas) {
              editaCelda,
              {}},
             {"cuestión 1",
-             Caja("TxtN", QStringLiteral("Fi(") + kLargo + u')'),
-             Caja("TxtN", QStringLiteral("7")),
+             Escribe("TxtN", QStringLiteral("Fi(") + kLargo + u')'),
+             Escribe("TxtN", QStringLiteral("7")),
              Pulsa("cmdSol1"),
              {}},
-            {"cuestión 2",
-             [](VentanaLeccion* v) {
-                 Caja("TxtA", kLargo)(v);
-                 Caja("TxtB", QStringLiteral("6"))(v);
-             },
-             [](VentanaLeccion* v) {
-                 Caja("TxtA", QStringLiteral("4"))(v);
-                 Caja("TxtB", QStringLiteral("6"))(v);
-             },
+            {"cuestión 2", Y({Escribe("TxtA", kLargo), Escribe("TxtB", QStringLiteral("6"))}),
+             Y({Escribe("TxtA", QStringLiteral("4")), Escribe("TxtB", QStringLiteral("6"))}),
              Pulsa("cmdSol2"), Pulsa("cmdSol2"),
              [](VentanaLeccion* v) {
                  auto* boton = v->findChild<QAbstractButton*>(QStringLiteral("cmdSol2"));
