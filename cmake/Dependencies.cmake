@@ -22,17 +22,11 @@ function(quelda_library name folder)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
 endfunction()
 
-# GMP-ECM and PARI ship no CMake configuration either; primecount has a pkg-config file.
+# GMP-ECM ships no CMake configuration either; primecount has a pkg-config file.
 find_path(ECM_INCLUDE_DIR ecm.h REQUIRED)
 find_library(ECM_LIBRARY ecm REQUIRED)
 add_library(Quelda::ecm UNKNOWN IMPORTED)
 set_target_properties(Quelda::ecm PROPERTIES IMPORTED_LOCATION ${ECM_LIBRARY}
                       INTERFACE_INCLUDE_DIRECTORIES ${ECM_INCLUDE_DIR}
-                      INTERFACE_LINK_LIBRARIES Quelda::gmp)
-find_path(PARI_INCLUDE_DIR pari/pari.h PATH_SUFFIXES ${CMAKE_LIBRARY_ARCHITECTURE} REQUIRED)
-find_library(PARI_LIBRARY pari REQUIRED)
-add_library(Quelda::pari UNKNOWN IMPORTED)
-set_target_properties(Quelda::pari PROPERTIES IMPORTED_LOCATION ${PARI_LIBRARY}
-                      INTERFACE_INCLUDE_DIRECTORIES ${PARI_INCLUDE_DIR}
                       INTERFACE_LINK_LIBRARIES Quelda::gmp)
 pkg_check_modules(primecount REQUIRED IMPORTED_TARGET primecount)

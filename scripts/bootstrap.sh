@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 paquetes=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libflint-dev libgmp-dev
-          libprimesieve-dev libecm-dev libpari-dev libprimecount-dev googletest libgtest-dev
+          libprimesieve-dev libecm-dev libprimecount-dev googletest libgtest-dev
           libgmock-dev libbenchmark-dev pari-gp primesieve qt6-translations-l10n fonts-liberation2
           fonts-dejavu xvfb xauth openbox lintian at-spi2-core python3-pyatspi dbus)
 

@@ -1,10 +1,10 @@
 // The factorization engine. Trial division, then the open pieces one at a time, smallest
-// first: perfect powers, primality, and by size either PARI's factorint (up to about 50
-// digits) or Pollard rho, GMP-ECM on every core and FLINT's quadratic sieve in a child
-// process. Every prime found is divided out of every piece at once, and pieces that
-// share a factor are split by their gcd, so a piece set aside comes back as soon as anything
-// about it changes, and what is left when the time runs out is exactly what nobody could
-// split.
+// first: perfect powers, primality, and by size either our own quadratic sieve at once (up to
+// 45 digits) or Pollard rho, GMP-ECM on every core and then the quadratic sieve, ours
+// in-process below 78 digits, FLINT's in a child process from there on. Every prime found is divided
+// out of every piece at once, and pieces that share a factor are split by their gcd, so a
+// piece set aside comes back as soon as anything about it changes, and what is left when the
+// time runs out is exactly what nobody could split.
 #include "bignum/Factorizacion.h"
 
 #include <sched.h>
@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -24,10 +23,10 @@
 #include <flint/fmpz_factor.h>
 #include <flint/ulong_extras.h>
 
+#include "bignum/CribaCuadratica.h"
 #include "bignum/CribaHija.h"
 #include "bignum/Enteros.h"
 #include "bignum/MotorEcm.h"
-#include "bignum/MotorPari.h"
 
 namespace {
 
@@ -40,10 +39,23 @@ constexpr ulong kPrimosTentativa = 6542;
 constexpr int kPrimosPorPalabra = 4;
 // Primes up to this many digits are proven; larger ones are accepted on BPSW.
 constexpr size_t kDigitosProbados = 300;
-// Up to this size PARI's factorint beats FLINT's quadratic sieve (whose child process alone
-// costs more than PARI's whole factorization at 40 digits); above it FLINT's sieve on several
-// threads wins.
-constexpr int kDigitosPari = 52;
+// Up to this size our sieve runs at once: it takes less than rho and ECM would spend looking
+// for a small factor first.
+constexpr int kDigitosSoloCriba = 45;
+// From this size on FLINT's sieve runs in a child process (at 80 digits it is as fast as ours,
+// whose dense linear algebra grows with the cube of the factor base); below it ours runs
+// in-process. The variable QUELDA_CRIBA_HIJA_DESDE or
+// FijaCifrasCribaHija moves the boundary (the tests of the child use it).
+constexpr int kCifrasCribaHija = 78;
+std::atomic<int> gCifrasCribaHija{[] {
+    const char* v = std::getenv("QUELDA_CRIBA_HIJA_DESDE");
+    const int c = v ? std::atoi(v) : 0;
+    return c > 0 ? c : kCifrasCribaHija;
+}()};
+
+bool CribaPropia(int digitos) {
+    return digitos < gCifrasCribaHija.load(std::memory_order_relaxed);
+}
 // Share of the expected sieve time that ECM may spend looking for a small factor first.
 constexpr double kParteEcm = 0.1;
 
@@ -237,15 +249,14 @@ bool Rho(Trabajo& t, const Z& c, Z& factor) {
            fmpz_cmp_ui(factor, 1) > 0 && fmpz_cmp(factor, c) < 0;
 }
 
-// Seconds FLINT's sieve needs for a number of this many digits on this machine's class of
-// hardware: about 1 s at 60 digits and seven times more every ten digits.
+// Seconds the sieve needs for a number of this many digits on this machine's class of
+// hardware. Ours, on every core: about 0.35 s at 60 digits on 15 cores and twelve times more
+// every ten digits, slower in proportion on fewer cores. FLINT's above its range: about 1 s at
+// 60 digits and seven times more every ten digits.
 double TiempoCriba(int digitos) {
+    if (CribaPropia(digitos))
+        return 0.35 * std::pow(10.0, (digitos - 60) / 9.3) * 15.0 / Nucleos();
     return std::pow(10.0, (digitos - 60) / 11.8);
-}
-
-// Seconds PARI's factorint needs: about 0.03 s at 40 digits and 0.35 s at 50.
-double TiempoPari(int digitos) {
-    return 0.35 * std::pow(10.0, (digitos - 50) / 9.5);
 }
 
 // Whether the sieve might finish in the budget left, even if the estimate is four times too
@@ -254,7 +265,16 @@ bool CribaPosible(const Limite& limite, int digitos) {
     return limite.cabe(TiempoCriba(digitos) / 4);
 }
 
-// Threads for the sieve, as measured with FLINT 2.9 on 15 cores: from 50 digits the best
+// Threads for our sieve: below 40 digits a thread's start costs about what it brings.
+int HilosCribaPropia(int digitos) {
+    const int nucleos = Nucleos();
+    if (digitos < 33) return 1;
+    if (digitos < 38) return std::min(nucleos, 2);
+    if (digitos < 45) return std::min(nucleos, 4);
+    return nucleos;
+}
+
+// Threads for FLINT's sieve, as measured with FLINT 2.9 on 15 cores: from 50 digits the best
 // count grows slowly, and its relation collection stops scaling at about eight threads until
 // some 68 digits.
 int HilosCriba(int digitos) {
@@ -291,16 +311,17 @@ std::string ProgramaCriba() {
     return (propio.parent_path() / "quelda-num").string();
 }
 
-// Up to about 50 digits: PARI's factorint on its own thread, waited for while the budget
-// lasts. ECM on the other cores alongside only slowed PARI's sieve down (they share the
-// caches) by more than it ever won. PARI cannot be interrupted, so it only starts when it
-// fits; after a stop it finishes unheard.
-bool FactorizaConPari(Trabajo& t, const Pieza& pieza, std::vector<Z>& divisores) {
-    if (!t.limite.cabe(TiempoPari(Digitos(pieza.valor)))) return false;
-    std::future<std::vector<Z>> pari = FactoresConPari(pieza.valor);
-    while (pari.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
-        if (t.limite.agotado()) return false;
-    divisores = pari.get();
+// The quadratic sieve that suits the piece's size, until it ends or the budget does.
+bool Criba(Trabajo& t, const Pieza& pieza, std::vector<Z>& divisores) {
+    const int digitos = Digitos(pieza.valor);
+    const auto seguir = [&] { return !t.limite.agotado(); };
+    if (CribaPropia(digitos)) {
+        Z factor;
+        if (!CribaCuadratica(pieza.valor, HilosCribaPropia(digitos), seguir, factor)) return false;
+        divisores = {factor};
+        return true;
+    }
+    divisores = CribaEnHija(ProgramaCriba(), pieza.valor, HilosCriba(digitos), seguir);
     return !divisores.empty();
 }
 
@@ -319,18 +340,16 @@ bool EcmYCriba(Trabajo& t, Pieza& pieza, std::vector<Z>& divisores) {
         return true;
     }
     if (!criba || !CribaPosible(t.limite, digitos)) return false;
-    divisores = CribaEnHija(ProgramaCriba(), pieza.valor, HilosCriba(digitos),
-                            [&] { return !t.limite.agotado(); });
-    return !divisores.empty();
+    return Criba(t, pieza, divisores);
 }
 
-// A composite piece that is not a perfect power. PARI's factorint looks for small factors
-// itself; above its range rho catches those just above trial division before ECM starts.
+// A composite piece that is not a perfect power. Small ones go to the sieve at once; above,
+// rho catches the factors just above trial division before ECM starts.
 void Parte(Trabajo& t, Pieza pieza) {
     std::vector<Z> divisores;
     bool hallado = false;
-    if (Digitos(pieza.valor) <= kDigitosPari) {
-        hallado = FactorizaConPari(t, pieza, divisores);
+    if (Digitos(pieza.valor) <= kDigitosSoloCriba) {
+        hallado = Criba(t, pieza, divisores);
     } else if (Z factor; Rho(t, pieza.valor, factor)) {
         divisores = {factor};
         hallado = true;
@@ -436,8 +455,6 @@ Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
     t.limite = CreaLimite(presupuesto, parar);
     flint_randinit(t.azar);
     SiembraAzar(t.azar);
-    // Anything beyond a word may need PARI: its start-up overlaps the first steps.
-    if (!fmpz_abs_fits_ui(z)) PreparaPari();
     DivisionTentativa(t, z);
     if (!fmpz_is_one(z)) t.abiertas.push_back({z, 1});
     while (!t.limite.agotado()) {
@@ -449,6 +466,10 @@ Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
     }
     flint_randclear(t.azar);
     return Resultado(t);
+}
+
+void FijaCifrasCribaHija(int cifras) {
+    gCifrasCribaHija = cifras > 0 ? cifras : kCifrasCribaHija;
 }
 
 void FijaProgramaCriba(const std::string& ruta) {

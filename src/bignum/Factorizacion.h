@@ -22,3 +22,7 @@ Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
 // Where the quadratic-sieve child program lives (quelda-num). Defaults: the environment
 // variable QUELDA_NUM, then "quelda-num" beside the running executable.
 void FijaProgramaCriba(const std::string& ruta);
+
+// Pieces of at least this many digits go to FLINT's sieve in the child program, smaller ones
+// to our own sieve in-process (0: the default, 78, or the variable QUELDA_CRIBA_HIJA_DESDE).
+void FijaCifrasCribaHija(int cifras);

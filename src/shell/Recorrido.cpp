@@ -534,19 +534,31 @@ void Recorrido::BuclesYCierre() {
     Teclea(Hijo<QLineEdit>(funciones, QStringLiteral("TxtCapInicial")), QStringLiteral("196"));
 
     // Each loop starts inside the one before (a click returns only when its loop ends), and
-    // the main window is closed from inside the last.
+    // the main window is closed from inside the last. FibR(40) comes last and the close soon
+    // after it: a fast machine runs it in about 0.3 s.
     const std::pair<QWidget*, const char*> bucles[] = {{primos, "BtnCriba"},
                                                        {primos, "BtnFactoriza"},
-                                                       {fibR, "BtnFibR"},
                                                        {funciones, "cmdHail"},
-                                                       {funciones, "cmdCap"}};
+                                                       {funciones, "cmdCap"},
+                                                       {fibR, "BtnFibR"}};
     int ms = 0;
     for (const auto& [ventana, boton] : bucles)
         PulsaLuego(ms += kPasoBuclesMs, ventana, QString::fromLatin1(boton));
+    // The loops yield only now and then, so the last click may come late: the close waits
+    // (up to a second) until FibR is seen running.
     bool enMarcha = false;
-    QTimer::singleShot(ms + kPasoBuclesMs, principal_, [&] {
+    QTimer sondeo;
+    sondeo.setInterval(10);
+    QElapsedTimer espera;
+    QObject::connect(&sondeo, &QTimer::timeout, principal_, [&] {
+        if (!fibR->Calculando() && espera.elapsed() < 1000) return;
+        sondeo.stop();
         enMarcha = primos->Calculando() && fibR->Calculando() && funciones->Calculando();
         principal_->close();
+    });
+    QTimer::singleShot(ms, principal_, [&] {
+        espera.start();
+        sondeo.start();
     });
     QMdiArea* mdi = principal_->Documentos();
     const bool cerrada =

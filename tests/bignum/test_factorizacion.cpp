@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bignum/BigNum.h"
+#include "bignum/CribaCuadratica.h"
 #include "bignum/Factorizacion.h"
 
 namespace {
@@ -130,6 +131,7 @@ protected:
     void TearDown() override {
         FijaPresupuestoFactorizacion(60);
         FijaProgramaCriba(QUELDA_NUM_PATH);
+        FijaCifrasCribaHija(0);
         EndBigNum();
     }
 };
@@ -251,10 +253,11 @@ TEST_F(FactoresDeEnteros, ElPresupuestoAgotadoConservaLosPrimosHallados) {
 
 TEST_F(FactoresDeEnteros, SinProgramaDeCribaQuedaIncompleta) {
     FijaProgramaCriba("/no/existe/quelda-num");
+    FijaCifrasCribaHija(55);
     const Resultado r = Factoriza(kSemiprimo60);
     EXPECT_EQ(r.completa, 0);
     EXPECT_EQ(r.factores, (Factores{{kSemiprimo60, "1"}}));
-    // Up to 50 digits PARI needs no child.
+    // Below the child's range the sieve runs in-process.
     EXPECT_EQ(Factoriza(kSemiprimo40).completa, 1);
     // Rho alone is enough for small factors.
     EXPECT_EQ(Factoriza("1000000016000000063").completa, 1);
@@ -266,6 +269,7 @@ TEST_F(FactoresDeEnteros, LocalizaLaCribaPorLaVariableDeEntornoYPorRutaRelativa)
     const std::optional<std::string> anterior =
         antes ? std::optional<std::string>(antes) : std::nullopt;
     FijaProgramaCriba("");
+    FijaCifrasCribaHija(55);
     setenv("QUELDA_NUM", QUELDA_NUM_PATH, 1);
     const Resultado porEntorno = Factoriza(kSemiprimo60);
     if (anterior)
@@ -296,8 +300,13 @@ protected:
         fs::current_path(raiz_ / "actual");
         if (const char* t = std::getenv("TMPDIR")) tmpAnterior_ = t;
         setenv("TMPDIR", (raiz_ / "tmp").c_str(), 1);
+        // The child's sieve is the one under test: from 55 digits on, in this process and
+        // in the quelda-num that a test starts.
+        FijaCifrasCribaHija(55);
+        setenv("QUELDA_CRIBA_HIJA_DESDE", "55", 1);
     }
     void TearDown() override {
+        unsetenv("QUELDA_CRIBA_HIJA_DESDE");
         fs::current_path(anterior_);
         if (tmpAnterior_)
             setenv("TMPDIR", tmpAnterior_->c_str(), 1);
@@ -378,6 +387,72 @@ TEST_F(CribaLimpia, UnPadreMatadoNoDejaCribaNiCarpeta) {
         EXPECT_TRUE(Llega([&] { return fs::is_empty(raiz_ / "tmp"); })) << senal;
     }
     EsperaLimpio();
+}
+
+// Semiprimes of two primes of the same size (PARI/GP: randomprime in [sqrtint(10^(d-1)) + 1,
+// sqrtint(10^d - 1)] twice after setrand(d)), from just above a word to 58 digits; a product of three primes; p^2·q; and a prime of the factor base
+// times a large prime.
+struct CasoCriba {
+    const char* n;
+    Factores factores;
+};
+const CasoCriba kCasosCriba[] = {
+    {"37398171189808704281",
+     {{"4563282601", "1"}, {"8195453681", "1"}}},
+    {"838399572131034091571",
+     {{"27344472931", "1"}, {"30660659441", "1"}}},
+    {"74318167247700626335683187",
+     {{"8228006142329", "1"}, {"9032342217803", "1"}}},
+    {"442054642776058151935315822245451",
+     {{"14292071526888227", "1"}, {"30930060904355513", "1"}}},
+    {"359769035476530937408006023510703995587",
+     {{"15768765653430006311", "1"}, {"22815294702428045317", "1"}}},
+    {"627416055576940320650435373412486507919046233",
+     {{"21716022752449930310137", "1"}, {"28891849245560276615009", "1"}}},
+    {"4247209397771911864543404047008710610326562225044359",
+     {{"62204601426117837501064687", "1"}, {"68278058220764302414535657", "1"}}},
+    {"3915076501414531568207608738922550589493783068561566190609",
+     {{"42388435440449159431214752331", "1"}, {"92361901559560046574750478739", "1"}}},
+    {"238823379571726238235107794466564511362594671",
+     {{"403257272531623", "1"}, {"763931362602307", "1"}, {"775247351649811", "1"}}},
+    {"651782205885386716681841589653518925753488981",
+     {{"740833007198269", "1"}, {"937974621594443", "2"}}},
+    {"6544125023561337422639066686227243467490935402108342605835071150429349",
+     {{"100003", "1"}, {"65439287057001664176465372901085402112845968642024165333390709783", "1"}}},
+};
+
+TEST_F(FactoresDeEnteros, LaCribaCuadraticaDaUnFactorPropio) {
+    for (const CasoCriba& caso : kCasosCriba) {
+        Z n, factor, resto;
+        ASSERT_TRUE(LeeEntero(caso.n, n));
+        // One thread and several up to 45 digits; above, the cores the engine would use.
+        const bool pequeno = std::string(caso.n).size() <= 45;
+        for (const int hilos : pequeno ? std::vector<int>{1, 4} : std::vector<int>{8}) {
+            ASSERT_TRUE(CribaCuadratica(n, hilos, [] { return true; }, factor))
+                << caso.n << " " << hilos;
+            EXPECT_TRUE(fmpz_cmp_ui(factor, 1) > 0 && fmpz_cmp(factor, n) < 0) << caso.n;
+            fmpz_mod(resto, n, factor);
+            EXPECT_TRUE(fmpz_is_zero(resto)) << caso.n << " / " << factor.str();
+        }
+        // And through the whole engine.
+        const Resultado r = Factoriza(caso.n);
+        EXPECT_EQ(r.completa, 1) << caso.n;
+        EXPECT_EQ(r.factores, caso.factores) << caso.n;
+    }
+}
+
+TEST_F(FactoresDeEnteros, LaCribaCuadraticaSeDetieneYRechazaLoQueNoEsDeSuRango) {
+    Z n, factor;
+    ASSERT_TRUE(LeeEntero(kSemiprimo70, n));
+    // Asked to stop after a few looks: it gives up between polynomials.
+    int vistas = 0;
+    EXPECT_FALSE(CribaCuadratica(n, 4, [&] { return ++vistas < 5; }, factor));
+    EXPECT_EQ(vistas, 5);
+    for (const char* fuera : {"1000000016000000063",  // 19 digits
+                              "74318167247700626335683188"}) {  // even
+        ASSERT_TRUE(LeeEntero(fuera, n));
+        EXPECT_FALSE(CribaCuadratica(n, 1, [] { return true; }, factor)) << fuera;
+    }
 }
 
 TEST_F(FactoresDeEnteros, LaParadaPuestaDeAntemanoNoEmpiezaNada) {
