@@ -25,6 +25,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <flint/flint.h>
 #include <flint/fmpz.h>
 #include <flint/ulong_extras.h>
 
@@ -488,7 +489,11 @@ bool Recolecta(const Base& b, Almacen& almacen, int hilos, int objetivo, uint64_
     for (int h = 0; h < hilos; ++h) {
         const uint64_t semilla = (ronda << 32) ^ (uint64_t(h) * 0x9E3779B97F4A7C15ULL) ^
                                  fmpz_fdiv_ui(b.n, 1000000007);
-        hilosEnMarcha.emplace_back([&b, &almacen, semilla] { Cribador(b, almacen, semilla).Trabaja(); });
+        hilosEnMarcha.emplace_back([&b, &almacen, semilla] {
+            Cribador(b, almacen, semilla).Trabaja();
+            // FLINT keeps a cache of integers per thread.
+            flint_cleanup();
+        });
     }
     bool completo = false;
     {
