@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -515,42 +516,94 @@ bool Recolecta(const Base& b, Almacen& almacen, int hilos, int objetivo, uint64_
     return completo;
 }
 
-// Gaussian elimination over GF(2) on the relations' exponent parities, after the relations
-// with a prime found in no other are dropped. Tries the dependencies until one splits n.
+// A row of the system: the columns (primes) where its exponents are odd, and the relations
+// whose product it is; both sorted.
+struct Fila {
+    std::vector<uint32_t> columnas, origen;
+};
+
+void DiferenciaSimetrica(std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    std::vector<uint32_t> r;
+    r.reserve(a.size() + b.size());
+    std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(r));
+    a.swap(r);
+}
+
+// Shrinks the system before the dense elimination: a row with a prime of its own can be in no
+// dependency and goes; a prime found in a few rows (up to 16) is removed by adding the
+// lightest of them into the others. Each step takes one row and at least one column out, so
+// the excess of rows over columns stays. The lists of rows per column are rebuilt on every
+// pass: a list is exact for every column that no pivot row of the pass contained.
+void Reduce(std::vector<Fila>& filas, std::vector<uint8_t>& viva, int F) {
+    constexpr size_t kFusion = 16;
+    for (bool cambio = true; cambio;) {
+        cambio = false;
+        std::vector<std::vector<int>> lista(static_cast<size_t>(F));
+        std::vector<int> peso(static_cast<size_t>(F), 0);
+        for (size_t r = 0; r < filas.size(); ++r)
+            if (viva[r])
+                for (const uint32_t c : filas[r].columnas) ++peso[c];
+        for (size_t r = 0; r < filas.size(); ++r)
+            if (viva[r])
+                for (const uint32_t c : filas[r].columnas)
+                    if (size_t(peso[c]) <= kFusion) lista[c].push_back(int(r));
+        // A column that was in a pivot row may have reached rows missing from its list.
+        std::vector<uint8_t> tocada(static_cast<size_t>(F), 0);
+        std::vector<int> filasDe;
+        for (int c = 0; c < F; ++c) {
+            if (tocada[size_t(c)]) continue;
+            filasDe.clear();
+            for (const int r : lista[size_t(c)])
+                if (viva[size_t(r)] && std::binary_search(filas[size_t(r)].columnas.begin(),
+                                                          filas[size_t(r)].columnas.end(), uint32_t(c)))
+                    filasDe.push_back(r);
+            if (filasDe.empty() || filasDe.size() > kFusion) continue;
+            cambio = true;
+            const int pivote = *std::min_element(filasDe.begin(), filasDe.end(), [&](int x, int y) {
+                return filas[size_t(x)].columnas.size() < filas[size_t(y)].columnas.size();
+            });
+            if (filasDe.size() > 1)
+                for (const uint32_t k : filas[size_t(pivote)].columnas) tocada[k] = 1;
+            for (const int r : filasDe) {
+                if (r == pivote) continue;
+                DiferenciaSimetrica(filas[size_t(r)].columnas, filas[size_t(pivote)].columnas);
+                DiferenciaSimetrica(filas[size_t(r)].origen, filas[size_t(pivote)].origen);
+            }
+            viva[size_t(pivote)] = 0;
+        }
+    }
+}
+
+// Gaussian elimination over GF(2) on the relations' exponent parities, after the system is
+// shrunk. Tries the dependencies until one splits n.
 bool Resuelve(const Base& b, const std::vector<Relacion>& relaciones, Z& factor) {
     const int F = int(b.p.size());
     const int R = int(relaciones.size());
-    std::vector<std::vector<uint32_t>> impares(static_cast<size_t>(R));
-    std::vector<int> peso(size_t(F), 0);
+    std::vector<Fila> todas(static_cast<size_t>(R));
     {
         std::vector<uint8_t> paridad(size_t(F), 0);
         for (int r = 0; r < R; ++r) {
             for (const uint32_t f : relaciones[size_t(r)].factores) paridad[f] ^= 1;
+            Fila& fila = todas[size_t(r)];
             for (const uint32_t f : relaciones[size_t(r)].factores)
                 if (paridad[f]) {
-                    impares[size_t(r)].push_back(f);
+                    fila.columnas.push_back(f);
                     paridad[f] = 0;
-                    ++peso[f];
                 }
+            std::sort(fila.columnas.begin(), fila.columnas.end());
+            fila.origen = {uint32_t(r)};
         }
     }
     std::vector<uint8_t> viva(size_t(R), 1);
-    for (bool cambio = true; cambio;) {
-        cambio = false;
-        for (int r = 0; r < R; ++r) {
-            if (!viva[size_t(r)]) continue;
-            bool sola = false;
-            for (const uint32_t f : impares[size_t(r)]) sola |= peso[f] == 1;
-            if (!sola) continue;
-            viva[size_t(r)] = 0;
-            cambio = true;
-            for (const uint32_t f : impares[size_t(r)]) --peso[f];
-        }
-    }
+    Reduce(todas, viva, F);
     std::vector<int> columna(size_t(F), -1);
     int C = 0;
+    for (int r = 0; r < R; ++r)
+        if (viva[size_t(r)])
+            for (const uint32_t f : todas[size_t(r)].columnas)
+                if (columna[f] < 0) columna[f] = 0;
     for (int f = 0; f < F; ++f)
-        if (peso[size_t(f)] > 0) columna[size_t(f)] = C++;
+        if (columna[size_t(f)] == 0) columna[size_t(f)] = C++;
     std::vector<int> filas;
     for (int r = 0; r < R && int(filas.size()) < C + kSobrantes; ++r)
         if (viva[size_t(r)]) filas.push_back(r);
@@ -561,7 +614,7 @@ bool Resuelve(const Base& b, const std::vector<Relacion>& relaciones, Z& factor)
     std::vector<uint64_t> m(size_t(Rv) * size_t(w), 0);
     for (int i = 0; i < Rv; ++i) {
         uint64_t* fila = &m[size_t(i) * size_t(w)];
-        for (const uint32_t f : impares[size_t(filas[size_t(i)])]) {
+        for (const uint32_t f : todas[size_t(filas[size_t(i)])].columnas) {
             const int c = columna[f];
             fila[c / 64] |= uint64_t(1) << (c % 64);
         }
@@ -586,14 +639,18 @@ bool Resuelve(const Base& b, const std::vector<Relacion>& relaciones, Z& factor)
 
     Z X, Y, t, d;
     std::vector<uint64_t> cuenta(static_cast<size_t>(F));
+    std::vector<uint32_t> usadas;
     for (int r = rango; r < Rv; ++r) {
         const uint64_t* fila = &m[size_t(r) * size_t(w)];
         fmpz_one(X);
         fmpz_one(Y);
         std::fill(cuenta.begin(), cuenta.end(), 0);
-        for (int i = 0; i < Rv; ++i) {
-            if (!(fila[wm + i / 64] >> (i % 64) & 1)) continue;
-            const Relacion& rel = relaciones[size_t(filas[size_t(i)])];
+        usadas.clear();
+        for (int i = 0; i < Rv; ++i)
+            if (fila[wm + i / 64] >> (i % 64) & 1)
+                DiferenciaSimetrica(usadas, todas[size_t(filas[size_t(i)])].origen);
+        for (const uint32_t u : usadas) {
+            const Relacion& rel = relaciones[u];
             fmpz_mul(X, X, rel.y);
             fmpz_mod(X, X, b.n);
             fmpz_mul_ui(Y, Y, rel.grande);

@@ -1,10 +1,10 @@
 // The factorization engine. Trial division, then the open pieces one at a time, smallest
 // first: perfect powers, primality, and by size either our own quadratic sieve at once (up to
 // 45 digits) or Pollard rho, GMP-ECM on every core and then the quadratic sieve, ours
-// in-process below 78 digits, FLINT's in a child process from there on. Every prime found is divided
-// out of every piece at once, and pieces that share a factor are split by their gcd, so a
-// piece set aside comes back as soon as anything about it changes, and what is left when the
-// time runs out is exactly what nobody could split.
+// in-process below 90 digits, FLINT's in a child process from there on. Every prime found is
+// divided out of every piece at once, and pieces that share a factor are split by their gcd,
+// so a piece set aside comes back as soon as anything about it changes, and what is left when
+// the time runs out is exactly what nobody could split.
 #include "bignum/Factorizacion.h"
 
 #include <sched.h>
@@ -42,11 +42,11 @@ constexpr size_t kDigitosProbados = 300;
 // Up to this size our sieve runs at once: it takes less than rho and ECM would spend looking
 // for a small factor first.
 constexpr int kDigitosSoloCriba = 45;
-// From this size on FLINT's sieve runs in a child process (at 80 digits it is as fast as ours,
-// whose dense linear algebra grows with the cube of the factor base); below it ours runs
-// in-process. The variable QUELDA_CRIBA_HIJA_DESDE or
+// From this size on FLINT's sieve runs in a child process (about as fast as ours there, where
+// our dense linear algebra, which grows with the cube of the factor base, starts to tell);
+// below it ours runs in-process. The variable QUELDA_CRIBA_HIJA_DESDE or
 // FijaCifrasCribaHija moves the boundary (the tests of the child use it).
-constexpr int kCifrasCribaHija = 78;
+constexpr int kCifrasCribaHija = 90;
 std::atomic<int> gCifrasCribaHija{[] {
     const char* v = std::getenv("QUELDA_CRIBA_HIJA_DESDE");
     const int c = v ? std::atoi(v) : 0;
