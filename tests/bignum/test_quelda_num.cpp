@@ -117,6 +117,33 @@ TEST(QueldaNum, ElTextoDeUnEnteroSeLeeComoEnLaBiblioteca) {
     EXPECT_EQ(QueldaNum({"bits", "255\f"}).texto, "Error\n");
 }
 
+// Arguments are UTF-8 text: a byte-order mark in front is dropped, a byte that is not UTF-8
+// shows as U+FFFD, and numbers may have white space of any script around them.
+TEST(QueldaNum, LosArgumentosSeLeenComoTextoUtf8) {
+    struct Caso {
+        std::vector<std::string> argumentos;
+        int codigo;
+        std::string texto, errores;
+    };
+    const Caso casos[] = {
+        {{"\xEF\xBB\xBF--entero", "eval", "7/2"}, 0, "3\n", ""},
+        {{"frob\xFF"}, 2, "", "quelda-num: orden desconocida: frob\xEF\xBF\xBD\n"},
+        {{"eval", "6", "--max", "\xC2\xA0" "5\xE3\x80\x80"}, 1, "Error\n",
+         "Número demasiado grande: El mayor número permitido es 5\n"},
+        {{"eval", "10^20", "--max", "0.1"}, 1, "Error\n",
+         "Número demasiado grande: El mayor número permitido es 0.1\n"},
+        {{"eval", "5", "--max", "+5"}, 0, "5\n", ""},
+        {{"--budget", "-1e20", "eval", "1"}, 2, "", "quelda-num: --budget espera segundos, no «-1e+20»\n"},
+        {{"--max", "+-5", "eval", "1"}, 2, "", "quelda-num: --max espera un número, no «+-5»\n"},
+    };
+    for (const Caso& c : casos) {
+        const Salida s = QueldaNum(c.argumentos);
+        EXPECT_EQ(s.codigo, c.codigo) << c.argumentos.front();
+        EXPECT_EQ(s.texto, c.texto) << c.argumentos.front();
+        EXPECT_EQ(s.errores.substr(0, s.errores.find("Uso:")), c.errores) << c.argumentos.front();
+    }
+}
+
 TEST(QueldaNum, CuentaLosPrimosMasAllaDeLaCriba) {
     struct Caso {
         std::string limite, cuenta;
