@@ -36,3 +36,13 @@ set_target_properties(Quelda::pari PROPERTIES IMPORTED_LOCATION ${PARI_LIBRARY}
                       INTERFACE_INCLUDE_DIRECTORIES ${PARI_INCLUDE_DIR}
                       INTERFACE_LINK_LIBRARIES Quelda::gmp)
 pkg_check_modules(primecount REQUIRED IMPORTED_TARGET primecount)
+# primecount is opened when a count first needs it, by its soname (ConteoPrimos.cpp): linked,
+# its static tables would be built at every start of both programs. The package names it.
+execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${pkgcfg_lib_primecount_primecount}
+                OUTPUT_VARIABLE cabecera_primecount RESULT_VARIABLE codigo_objdump)
+if(NOT codigo_objdump EQUAL 0 OR NOT cabecera_primecount MATCHES "SONAME +([^\n]+)")
+  message(FATAL_ERROR "No se lee el SONAME de ${pkgcfg_lib_primecount_primecount}")
+endif()
+set(QUELDA_PRIMECOUNT_SONAME ${CMAKE_MATCH_1})
+get_filename_component(carpeta_primecount ${pkgcfg_lib_primecount_primecount} DIRECTORY)
+set(QUELDA_PRIMECOUNT_RUTA ${carpeta_primecount}/${QUELDA_PRIMECOUNT_SONAME})

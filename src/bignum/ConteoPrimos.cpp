@@ -1,17 +1,45 @@
 #include "bignum/ConteoPrimos.h"
 
-#include <cmath>
-#include <exception>
+#include <dlfcn.h>
 
-#include <primecount.hpp>
+#include <cmath>
+
+#include <primecount.h>
+
+namespace {
+
+// primecount, opened on the first count rather than linked: its static objects build tables
+// at load, which would cost every start of the programs, and most of them never count.
+struct Primecount {
+    decltype(&primecount_pi) pi = nullptr;
+    std::string error;
+};
+
+const Primecount& CargaPrimecount() {
+    static const Primecount cargada = [] {
+        Primecount p;
+        if (void* biblioteca = dlopen(QUELDA_PRIMECOUNT, RTLD_NOW | RTLD_LOCAL))
+            p.pi = reinterpret_cast<decltype(&primecount_pi)>(dlsym(biblioteca, "primecount_pi"));
+        if (!p.pi) {
+            const char* error = dlerror();
+            p.error = error ? error : QUELDA_PRIMECOUNT ": primecount_pi";
+        }
+        return p;
+    }();
+    return cargada;
+}
+
+}  // namespace
+
+std::string ErrorDePrimecount() {
+    return CargaPrimecount().error;
+}
 
 int64_t PiDe(int64_t x) {
     if (x < 0 || x > kMayorConteo) return -1;
-    try {
-        return primecount::pi(x);
-    } catch (const std::exception&) {
-        return -1;
-    }
+    // The C interface answers −1 for any failure of its own (memory, threads).
+    const auto pi = CargaPrimecount().pi;
+    return pi ? pi(x) : -1;
 }
 
 double LiDe(double x) {

@@ -239,7 +239,14 @@ int Factor(const Orden& orden) {
 int Primos(const Orden& orden) {
     Exige(orden, 1);
     const std::string& texto = orden.argumentos[0];
-    if (orden.soloCuenta) return Escribe(std::to_string(PiDe(Entero("LIMITE", texto, 0, kMayorConteo))));
+    if (orden.soloCuenta) {
+        const int64_t x = Entero("LIMITE", texto, 0, kMayorConteo);
+        if (const std::string error = ErrorDePrimecount(); !error.empty())
+            std::fprintf(stderr, "quelda-num: falta primecount para contar los primos: %s\n",
+                         error.c_str());
+        const int64_t pi = PiDe(x);
+        return Escribe(pi < 0 ? std::string() : std::to_string(pi));
+    }
     const int64_t limite = Entero("LIMITE", texto, 0, 2147483647);
     std::vector<uint32_t> primos;
     ListPrimes(int32_t(limite), &primos);

@@ -26,12 +26,11 @@ std::string LeeTodo(int fd) {
     return texto;
 }
 
-// Runs quelda-num with these arguments; standard error goes to a file so that neither pipe
-// can fill while the other is read.
-Salida QueldaNum(std::vector<std::string> argumentos) {
-    std::string programa = QUELDA_NUM_PATH;
-    std::vector<char*> argv{programa.data()};
-    for (std::string& a : argumentos) argv.push_back(a.data());
+// Runs a program (found on the PATH) with these arguments; standard error goes to a file so
+// that neither pipe can fill while the other is read.
+Salida Ejecuta(std::vector<std::string> orden) {
+    std::vector<char*> argv;
+    for (std::string& a : orden) argv.push_back(a.data());
     argv.push_back(nullptr);
     int tubo[2];
     EXPECT_EQ(pipe(tubo), 0);
@@ -42,7 +41,7 @@ Salida QueldaNum(std::vector<std::string> argumentos) {
     posix_spawn_file_actions_adddup2(&acciones, fileno(errores), STDERR_FILENO);
     posix_spawn_file_actions_addclose(&acciones, tubo[0]);
     pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, programa.c_str(), &acciones, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawnp(&pid, argv[0], &acciones, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&acciones);
     close(tubo[1]);
     Salida s;
@@ -54,6 +53,11 @@ Salida QueldaNum(std::vector<std::string> argumentos) {
     s.errores = LeeTodo(dup(fileno(errores)));
     std::fclose(errores);
     return s;
+}
+
+Salida QueldaNum(std::vector<std::string> argumentos) {
+    argumentos.insert(argumentos.begin(), QUELDA_NUM_PATH);
+    return Ejecuta(std::move(argumentos));
 }
 
 TEST(QueldaNum, LasOpcionesValenAntesYDespuesDeLaOrden) {
@@ -161,6 +165,27 @@ TEST(QueldaNum, CuentaLosPrimosMasAllaDeLaCriba) {
     // Listing them stays within the sieve's range.
     EXPECT_EQ(QueldaNum({"primes", "30"}).texto, "2\n3\n5\n7\n11\n13\n17\n19\n23\n29\n");
     EXPECT_EQ(QueldaNum({"primes", "2147483648"}).codigo, 2);
+}
+
+// primecount is opened for a count alone: where it cannot be loaded (here /dev/null in its
+// place, in a mount namespace of the test's own) the other commands work and a count fails
+// saying why.
+TEST(QueldaNum, SinPrimecountSoloElRecuentoFalla) {
+    const std::string tapa = "mount --bind /dev/null " QUELDA_PRIMECOUNT_RUTA;
+    if (Ejecuta({"unshare", "-m", "sh", "-c", tapa}).codigo != 0)
+        GTEST_SKIP() << "no mount namespace here (it needs root)";
+    const auto sin = [&](std::vector<std::string> argumentos) {
+        argumentos.insert(argumentos.begin(),
+                          {"unshare", "-m", "sh", "-c", tapa + " && exec \"$0\" \"$@\"", QUELDA_NUM_PATH});
+        return Ejecuta(std::move(argumentos));
+    };
+    const Salida cuenta = sin({"primes", "100", "--count"});
+    EXPECT_EQ(cuenta.codigo, 1);
+    EXPECT_EQ(cuenta.texto, "Error\n");
+    EXPECT_EQ(cuenta.errores.rfind("quelda-num: falta primecount para contar los primos: ", 0), 0u)
+        << cuenta.errores;
+    EXPECT_EQ(sin({"primes", "12"}).texto, "2\n3\n5\n7\n11\n");
+    EXPECT_EQ(sin({"factor", "360"}).texto, "2^3\n3^2\n5^1\n");
 }
 
 }  // namespace
