@@ -1,38 +1,28 @@
 #include "bignum/ConteoPrimos.h"
 
-#include <dlfcn.h>
-
 #include <cmath>
 
 #include <primecount.h>
 
+#include "bignum/BibliotecaDiferida.h"
+
 namespace {
 
-// primecount, opened on the first count rather than linked: its static objects build tables
-// at load, which would cost every start of the programs, and most of them never count.
+// Opened on the first count: its static objects build tables when it is loaded.
 struct Primecount {
-    decltype(&primecount_pi) pi = nullptr;
-    std::string error;
+    BibliotecaDiferida biblioteca{QUELDA_PRIMECOUNT};
+    decltype(&primecount_pi) pi = FUNCION_DIFERIDA(biblioteca, primecount_pi);
 };
 
 const Primecount& CargaPrimecount() {
-    static const Primecount cargada = [] {
-        Primecount p;
-        if (void* biblioteca = dlopen(QUELDA_PRIMECOUNT, RTLD_NOW | RTLD_LOCAL))
-            p.pi = reinterpret_cast<decltype(&primecount_pi)>(dlsym(biblioteca, "primecount_pi"));
-        if (!p.pi) {
-            const char* error = dlerror();
-            p.error = error ? error : QUELDA_PRIMECOUNT ": primecount_pi";
-        }
-        return p;
-    }();
-    return cargada;
+    static const Primecount primecount;
+    return primecount;
 }
 
 }  // namespace
 
 std::string ErrorDePrimecount() {
-    return CargaPrimecount().error;
+    return CargaPrimecount().biblioteca.Error();
 }
 
 int64_t PiDe(int64_t x) {

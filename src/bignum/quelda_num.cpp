@@ -236,20 +236,25 @@ int Factor(const Orden& orden) {
     return 0;
 }
 
+// A computation that failed, with the loader's message when a library it needs is missing.
+int Falta(const char* biblioteca, const std::string& error) {
+    if (!error.empty())
+        std::fprintf(stderr, "quelda-num: falta %s para los primos: %s\n", biblioteca, error.c_str());
+    return Escribe("");
+}
+
 int Primos(const Orden& orden) {
     Exige(orden, 1);
     const std::string& texto = orden.argumentos[0];
     if (orden.soloCuenta) {
         const int64_t x = Entero("LIMITE", texto, 0, kMayorConteo);
-        if (const std::string error = ErrorDePrimecount(); !error.empty())
-            std::fprintf(stderr, "quelda-num: falta primecount para contar los primos: %s\n",
-                         error.c_str());
         const int64_t pi = PiDe(x);
-        return Escribe(pi < 0 ? std::string() : std::to_string(pi));
+        if (pi < 0) return Falta("primecount", ErrorDePrimecount());
+        return Escribe(std::to_string(pi));
     }
     const int64_t limite = Entero("LIMITE", texto, 0, 2147483647);
     std::vector<uint32_t> primos;
-    ListPrimes(int32_t(limite), &primos);
+    if (ListPrimes(int32_t(limite), &primos) < 0) return Falta("primesieve", ErrorDePrimesieve());
     std::string salida;
     salida.reserve(1 << 20);
     char numero[16];

@@ -167,25 +167,30 @@ TEST(QueldaNum, CuentaLosPrimosMasAllaDeLaCriba) {
     EXPECT_EQ(QueldaNum({"primes", "2147483648"}).codigo, 2);
 }
 
-// primecount is opened for a count alone: where it cannot be loaded (here /dev/null in its
-// place, in a mount namespace of the test's own) the other commands work and a count fails
-// saying why.
-TEST(QueldaNum, SinPrimecountSoloElRecuentoFalla) {
-    const std::string tapa = "mount --bind /dev/null " QUELDA_PRIMECOUNT_RUTA;
+// primecount and primesieve are opened for a count or a listing alone: where they cannot be
+// loaded (here /dev/null in their place, in a mount namespace of the test's own) the other
+// commands work, and a count or a listing fails saying why.
+TEST(QueldaNum, SinPrimecountNiPrimesieveSoloLosPrimosFallan) {
+    const std::string tapa = "mount --bind /dev/null " QUELDA_PRIMECOUNT_RUTA
+                             " && mount --bind /dev/null " QUELDA_PRIMESIEVE_RUTA;
     if (Ejecuta({"unshare", "-m", "sh", "-c", tapa}).codigo != 0)
         GTEST_SKIP() << "no mount namespace here (it needs root)";
     const auto sin = [&](std::vector<std::string> argumentos) {
-        argumentos.insert(argumentos.begin(),
-                          {"unshare", "-m", "sh", "-c", tapa + " && exec \"$0\" \"$@\"", QUELDA_NUM_PATH});
+        argumentos.insert(argumentos.begin(), {"unshare", "-m", "sh", "-c",
+                                               tapa + " && exec \"$0\" \"$@\"", QUELDA_NUM_PATH});
         return Ejecuta(std::move(argumentos));
     };
-    const Salida cuenta = sin({"primes", "100", "--count"});
-    EXPECT_EQ(cuenta.codigo, 1);
-    EXPECT_EQ(cuenta.texto, "Error\n");
-    EXPECT_EQ(cuenta.errores.rfind("quelda-num: falta primecount para contar los primos: ", 0), 0u)
-        << cuenta.errores;
-    EXPECT_EQ(sin({"primes", "12"}).texto, "2\n3\n5\n7\n11\n");
+    const std::pair<std::vector<std::string>, std::string> fallan[] = {
+        {{"primes", "100", "--count"}, "quelda-num: falta primecount para los primos: "},
+        {{"primes", "100"}, "quelda-num: falta primesieve para los primos: "},
+    };
+    for (const auto& [argumentos, mensaje] : fallan) {
+        const Salida s = sin(argumentos);
+        EXPECT_EQ(s.codigo, 1) << argumentos.size();
+        EXPECT_EQ(s.texto, "Error\n") << argumentos.size();
+        EXPECT_EQ(s.errores.rfind(mensaje, 0), 0u) << s.errores;
+    }
     EXPECT_EQ(sin({"factor", "360"}).texto, "2^3\n3^2\n5^1\n");
+    EXPECT_EQ(sin({"eval", "2^10"}).texto, "1024\n");
 }
-
 }  // namespace
