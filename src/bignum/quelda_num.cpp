@@ -73,9 +73,10 @@ size_t Secuencia(std::string_view t) {
     return n;
 }
 
-// An argument as text, read as the desktop's Qt programs read theirs: UTF-8, a leading
-// byte-order mark dropped, each byte of an ill-formed sequence taken as U+FFFD. The messages
-// show it so; the library refuses any byte outside ASCII whichever way it comes.
+// An argument as text, read as Qt reads a command line (so that the desktop program and the
+// tool read a text alike): UTF-8, a leading byte-order mark dropped, each byte of an
+// ill-formed sequence taken as U+FFFD. The messages show it so; the library refuses any byte
+// outside ASCII whichever way it comes.
 std::string Texto(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     std::string texto;
@@ -105,6 +106,7 @@ bool EsEspacio(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
+// A well-formed text (Texto's) without the white space at either end.
 std::string_view SinEspacios(std::string_view t) {
     while (!t.empty()) {
         const size_t n = Secuencia(t);
