@@ -33,6 +33,27 @@ if(NOT codigo EQUAL 0)
 endif()
 string(REGEX REPLACE "^shlibs:Depends=" "" bibliotecas "${bibliotecas}")
 
+# A library opened at run time is a dependency too: the one its package's shlibs file declares
+# for its soname ("libprimecount7 (>= 7.6+ds)"), or that package alone.
+foreach(ruta ${CPACK_QUELDA_CARGADAS})
+  orden(dpkg-query -S "${ruta}")
+  if(NOT salida MATCHES "^([^:, ]+)")
+    message(FATAL_ERROR "Ningún paquete tiene ${ruta}: ${salida}")
+  endif()
+  set(dependencia "${CMAKE_MATCH_1}")
+  get_filename_component(soname "${ruta}" NAME)
+  execute_process(COMMAND dpkg-query --control-show "${dependencia}" shlibs
+                  OUTPUT_VARIABLE shlibs ERROR_QUIET)
+  if(soname MATCHES "^(.+)\\.so\\.([^/]+)$")
+    # Library names may hold dots and pluses ("libstdc++"), which a regular expression reads.
+    string(REGEX REPLACE "([.+])" "\\\\\\1" clave "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+    if("\n${shlibs}" MATCHES "\n${clave} ([^\n]+)")
+      set(dependencia "${CMAKE_MATCH_1}")
+    endif()
+  endif()
+  string(APPEND bibliotecas ", ${dependencia}")
+endforeach()
+
 orden(dpkg --print-architecture)
 set(arquitectura "${salida}")
 orden(du -sk usr)

@@ -46,11 +46,14 @@ int32_t NumBits(const std::string& n);
 int NextPrime(const std::string& n, std::string& resultado);
 // A random prime of exactly `bits` bits (top bit set) for 2 ≤ bits ≤ 4000; fails otherwise.
 int RndPrimo(int16_t bits, std::string& resultado);
-// The number of primes up to limit (0 ≤ limit ≤ 2^31 − 1; −1 outside) and, when `primos` is
-// given, the primes themselves in ascending order. A set stop flag ends the listing early
-// (the count is then that of what was listed).
+// The number of primes up to limit (0 ≤ limit ≤ 2^31 − 1; −1 outside, and −1 when primesieve
+// fails or cannot be loaded) and, when `primos` is given, the primes themselves in ascending
+// order. A set stop flag ends the listing early (the count is then that of what was listed).
 int32_t ListPrimes(int32_t limite, std::vector<uint32_t>* primos = nullptr,
                    const std::atomic<bool>* parar = nullptr);
+// primesieve is loaded on the first listing: why it cannot be (the loader's message), or the
+// empty text when it is there.
+std::string ErrorDePrimesieve();
 
 // Factorization: the distinct primes of |n| ascending with their exponents (decimal texts).
 // Result 1: complete (every prime proven up to 300 digits; larger ones pass BPSW). Result 0:

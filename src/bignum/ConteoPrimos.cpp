@@ -1,17 +1,35 @@
 #include "bignum/ConteoPrimos.h"
 
 #include <cmath>
-#include <exception>
 
-#include <primecount.hpp>
+#include <primecount.h>
+
+#include "bignum/BibliotecaDiferida.h"
+
+namespace {
+
+// Opened on the first count: its static objects build tables when it is loaded.
+struct Primecount {
+    BibliotecaDiferida biblioteca{QUELDA_PRIMECOUNT};
+    decltype(&primecount_pi) pi = FUNCION_DIFERIDA(biblioteca, primecount_pi);
+};
+
+const Primecount& CargaPrimecount() {
+    static const Primecount primecount;
+    return primecount;
+}
+
+}  // namespace
+
+std::string ErrorDePrimecount() {
+    return CargaPrimecount().biblioteca.Error();
+}
 
 int64_t PiDe(int64_t x) {
     if (x < 0 || x > kMayorConteo) return -1;
-    try {
-        return primecount::pi(x);
-    } catch (const std::exception&) {
-        return -1;
-    }
+    // The C interface answers −1 for any failure of its own (memory, threads).
+    const auto pi = CargaPrimecount().pi;
+    return pi ? pi(x) : -1;
 }
 
 double LiDe(double x) {

@@ -241,6 +241,11 @@ bool Expresion::EsDigito(size_t pos) const {
     return pos < texto_.size() && texto_[pos] >= '0' && texto_[pos] <= '9';
 }
 
+bool Expresion::EsSeparadorDecimal(size_t pos) const {
+    if (!Racional() || pos >= texto_.size()) return false;
+    return texto_[pos] == '.' || (texto_[pos] == ',' && argumentosAbiertos_ == 0);
+}
+
 void Expresion::Cierra(char abre) {
     const char cierra = abre == '(' ? ')' : abre == '[' ? ']' : '}';
     Exige(Mira() == cierra);
@@ -297,7 +302,7 @@ Q Expresion::Potencia() {
 
 Q Expresion::Primario() {
     const char c = Mira();
-    if (EsDigito(pos_) || (c == '.' && Racional())) return Numero();
+    if (EsDigito(pos_) || EsSeparadorDecimal(pos_)) return Numero();
     if (EsLetra(c)) return Llamada();
     Exige(EsAbre(c));
     ++pos_;
@@ -311,12 +316,7 @@ Q Expresion::Numero() {
     while (EsDigito(pos_)) ++pos_;
     const std::string_view entera = texto_.substr(inicio, pos_ - inicio);
     std::string_view fraccion;
-    // A ',' is a decimal comma only between two digits and outside a function's brackets,
-    // where it always separates arguments: mcd(36,48) is a gcd, not φ of 36.48.
-    const bool punto = Racional() && pos_ < texto_.size() &&
-                       (texto_[pos_] == '.' || (texto_[pos_] == ',' && argumentosAbiertos_ == 0 &&
-                                                !entera.empty() && EsDigito(pos_ + 1)));
-    if (punto) {
+    if (EsSeparadorDecimal(pos_)) {
         const size_t desde = ++pos_;
         while (EsDigito(pos_)) ++pos_;
         fraccion = texto_.substr(desde, pos_ - desde);

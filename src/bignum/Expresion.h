@@ -50,6 +50,10 @@ private:
     // The next character after blanks, '\0' at the end of the text.
     char Mira();
     bool EsDigito(size_t pos) const;
+    // The decimal point, in fractions only: '.', or ',' wherever '.' may stand outside a
+    // function's brackets, where a comma always separates arguments (mcd(36,48) is a gcd, not
+    // φ of 36.48). Either may stand without digits on one side (".5", ",5", "3,").
+    bool EsSeparadorDecimal(size_t pos) const;
     void Cierra(char abre);
 
     std::string_view texto_;

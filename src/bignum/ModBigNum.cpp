@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bignum/BigNum.h"
+#include "bignum/ReglasTexto.h"
 #include "core/Aleatorio.h"
 #include "core/Dialogos.h"
 #include "core/ErrorDesbordamiento.h"
@@ -14,13 +16,16 @@
 
 namespace {
 
-const QString kVecinosMod = QStringLiteral(" ()[]{}0123456789\r\n");
-
 std::string Bytes(const QString& texto) {
     return AWindows1252(texto);
 }
-QString Resultado(const std::string& bytes) {
-    return LimpiaBuffer(DesdeWindows1252(bytes));
+// NUL and blanks are the same byte in both sets: the bytes are cleaned before converting.
+QString Resultado(std::string_view bytes) {
+    return DesdeWindows1252(std::string(LimpiaTexto(bytes)));
+}
+
+std::u16string_view Vista(const QString& texto) {
+    return {reinterpret_cast<const char16_t*>(texto.utf16()), size_t(texto.size())};
 }
 
 std::vector<std::string> Bytes(const QStringList& textos) {
@@ -28,16 +33,6 @@ std::vector<std::string> Bytes(const QStringList& textos) {
     r.reserve(size_t(textos.size()));
     for (const QString& t : textos) r.push_back(Bytes(t));
     return r;
-}
-
-// The bound as the library and the message write it: whole bounds without a decimal part.
-QString TextoCota(double cota) {
-    if (std::isfinite(cota) && cota == std::floor(cota) && std::fabs(cota) < 1e18)
-        return QString::number(qint64(cota));
-    QString t = QString::number(cota, 'f', 15);
-    while (t.endsWith(u'0')) t.chop(1);
-    if (t.endsWith(u'.')) t.chop(1);
-    return t;
 }
 
 // A decimal text with ',' as the separator, rounded half to even to ten-thousandths.
@@ -69,67 +64,28 @@ Moneda MonedaDeDecimal(const QString& texto) {
     return Moneda::DesdeBruto(int64_t(bruto));
 }
 
-// Every bracket closed by one of its kind, none closed before it opens: otherwise the user's
-// text could close the "0+(" … ")" wrapper ("2)+(4" would read as 6).
-bool Equilibrada(const QString& texto) {
-    const QString aperturas = QStringLiteral("([{"), cierres = QStringLiteral(")]}");
-    QString abiertos;
-    for (const QChar c : texto) {
-        if (aperturas.contains(c)) abiertos += c;
-        const qsizetype cierra = cierres.indexOf(c);
-        if (cierra < 0) continue;
-        if (abiertos.isEmpty() || abiertos.back() != aperturas[cierra]) return false;
-        abiertos.chop(1);
-    }
-    return abiertos.isEmpty();
-}
-
 }  // namespace
 
 QString LimpiaBuffer(const QString& texto) {
-    const qsizetype nul = texto.indexOf(QChar(0));
-    QString r = nul < 0 ? texto : texto.left(nul);
-    qsizetype inicio = 0, fin = r.size();
-    while (inicio < fin && r[inicio] == u' ') ++inicio;
-    while (fin > inicio && r[fin - 1] == u' ') --fin;
-    return r.mid(inicio, fin - inicio);
+    const std::u16string_view limpio = LimpiaTexto(Vista(texto));
+    return QString::fromUtf16(limpio.data(), qsizetype(limpio.size()));
 }
 
 QString ReescribeMod(const QString& expresion) {
-    QString s = expresion;
-    qsizetype i = 0;  // zero-based position of the candidate "mod"
-    while (i < s.size()) {
-        if (s.mid(i, 3).compare(QStringLiteral("mod"), Qt::CaseInsensitive) != 0) {
-            ++i;
-            continue;
-        }
-        const bool antes = i == 0 || kVecinosMod.contains(s[i - 1]);
-        const bool despues = i + 3 >= s.size() || kVecinosMod.contains(s[i + 3]);
-        if (antes && despues) s = s.left(i) + u'%' + s.mid(i + 3);
-        i += 3;
-    }
-    return s;
+    return QString::fromStdU16String(ReescribeModEn(expresion.toStdU16String()));
 }
 
 QString EvaluaExpresion(QString& expresion, std::optional<double> cota, bool entero) {
     if (expresion.trimmed().isEmpty()) return QString();
     expresion = ReescribeMod(expresion);
-    if (!Equilibrada(expresion)) return kError;
-    const std::string texto = Bytes(QStringLiteral("0+(") + expresion + u')');
-    std::string valor;
-    const bool ok = entero ? (ZEval(texto, valor) & 0xFFFF) != 0 : QEval(texto, valor) != 0;
-    if (!ok) return kError;
-    const QString resultado = Resultado(valor);
-    if (!cota) return resultado;
-    const QString limite = TextoCota(*cota);
-    if (BMax(Bytes(limite), valor) < 2) return resultado;
-    MuestraCotaSuperada(*cota);
-    return kError;
+    const Evaluacion e = EvaluaReescrita(Bytes(expresion), cota, entero);
+    if (e.cotaSuperada) MuestraCotaSuperada(*cota);
+    return e.valor ? DesdeWindows1252(*e.valor) : kError;
 }
 
 void MuestraCotaSuperada(double cota) {
-    MsgBox(QStringLiteral("El mayor número permitido es ") + TextoCota(cota), Icono::Informacion,
-           QStringLiteral("Número demasiado grande"));
+    MsgBox(QString::fromStdString(MensajeCota(cota)), Icono::Informacion,
+           QString::fromUtf8(kTituloCota.data(), qsizetype(kTituloCota.size())));
 }
 
 QString EvaluaExpresion(const QString& expresion, std::optional<double> cota, bool entero) {
@@ -138,13 +94,8 @@ QString EvaluaExpresion(const QString& expresion, std::optional<double> cota, bo
 }
 
 QString ADecimal(const QString& racional) {
-    std::string valor;
-    if (!ToDecimal(Bytes(racional), valor)) return kError;
-    QString r = Resultado(valor);
-    if (r.startsWith(u'.')) return QStringLiteral("0,") + r.mid(1);
-    const qsizetype punto = r.indexOf(u'.');
-    if (punto >= 0) r[punto] = u',';
-    return r;
+    const std::optional<std::string> r = DecimalConComa(Bytes(racional));
+    return r ? DesdeWindows1252(*r) : kError;
 }
 
 Moneda EvaluaMoneda(const QString& expresion, double cota) {

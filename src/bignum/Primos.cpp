@@ -10,12 +10,13 @@
 #include <thread>
 
 #include <gmp.h>
-#include <primesieve.hpp>
+#include <primesieve.h>
 
 #include <flint/flint.h>
 #include <flint/fmpz.h>
 #include <flint/ulong_extras.h>
 
+#include "bignum/BibliotecaDiferida.h"
 #include "bignum/BigNum.h"
 #include "bignum/Enteros.h"
 #include "bignum/Factorizacion.h"
@@ -157,24 +158,79 @@ void EnParalelo(size_t cuantos, Funcion trabajo) {
     if (fallo) throw std::runtime_error("ListPrimes");
 }
 
+// primesieve's C interface, opened on the first listing or count: its static objects read
+// the processor's cache sizes from the system when it is loaded.
+struct FuncionesPrimesieve {
+    BibliotecaDiferida biblioteca{QUELDA_PRIMESIEVE};
+    decltype(&primesieve_count_primes) cuenta = FUNCION_DIFERIDA(biblioteca, primesieve_count_primes);
+    decltype(&primesieve_init) inicia = FUNCION_DIFERIDA(biblioteca, primesieve_init);
+    decltype(&primesieve_jump_to) salta = FUNCION_DIFERIDA(biblioteca, primesieve_jump_to);
+    decltype(&primesieve_generate_next_primes) siguientes =
+        FUNCION_DIFERIDA(biblioteca, primesieve_generate_next_primes);
+    decltype(&primesieve_free_iterator) libera = FUNCION_DIFERIDA(biblioteca, primesieve_free_iterator);
+};
+
+const FuncionesPrimesieve& Primesieve() {
+    static const FuncionesPrimesieve primesieve;
+    return primesieve;
+}
+
+// primesieve, or an exception when it cannot be loaded (ListPrimes then fails).
+const FuncionesPrimesieve& CargaPrimesieve() {
+    const FuncionesPrimesieve& primesieve = Primesieve();
+    if (!primesieve.biblioteca.Error().empty()) throw std::runtime_error(primesieve.biblioteca.Error());
+    return primesieve;
+}
+
+// Fails like primesieve's C++ interface, which throws, where the C one answers an error.
+uint64_t CuentaEntre(uint64_t desde, uint64_t hasta) {
+    const uint64_t n = CargaPrimesieve().cuenta(desde, hasta);
+    if (n == PRIMESIEVE_ERROR) throw std::runtime_error("primesieve_count_primes");
+    return n;
+}
+
+// The primes ≥ desde, a block at a time.
+class Iterador {
+public:
+    Iterador(uint64_t desde, uint64_t hasta) : p_(CargaPrimesieve()) {
+        p_.inicia(&it_);
+        p_.salta(&it_, desde, hasta);
+    }
+    ~Iterador() { p_.libera(&it_); }
+    Iterador(const Iterador&) = delete;
+    Iterador& operator=(const Iterador&) = delete;
+
+    // The next block, in primes()[0, size()).
+    void Siguientes() {
+        p_.siguientes(&it_);
+        if (it_.is_error) throw std::runtime_error("primesieve_generate_next_primes");
+    }
+    const uint64_t* primos() const { return it_.primes; }
+    size_t size() const { return it_.size; }
+
+private:
+    const FuncionesPrimesieve& p_;
+    primesieve_iterator it_;
+};
+
 int32_t CuentaPrimos(uint64_t limite, const std::atomic<bool>* parar) {
     uint64_t total = 0;
     const uint64_t largo = std::max<uint64_t>(kTramoLista, limite / kTramosCuenta + 1);
     for (const Tramo& t : Tramos(limite, largo)) {
         if (Parado(parar)) break;
-        total += primesieve::count_primes(t.desde, t.hasta);
+        total += CuentaEntre(t.desde, t.hasta);
     }
     return int32_t(total);
 }
 
 // Writes the primes of [t.desde, t.hasta] from `destino` on.
 void GeneraTramo(const Tramo& t, uint32_t* destino) {
-    primesieve::iterator it(t.desde, t.hasta);
-    for (it.generate_next_primes(); it.primes_[0] <= t.hasta; it.generate_next_primes()) {
-        size_t n = it.size_;
-        while (it.primes_[n - 1] > t.hasta) --n;
-        destino = std::copy(it.primes_, it.primes_ + n, destino);
-        if (n < it.size_) break;
+    Iterador it(t.desde, t.hasta);
+    for (it.Siguientes(); it.primos()[0] <= t.hasta; it.Siguientes()) {
+        size_t n = it.size();
+        while (it.primos()[n - 1] > t.hasta) --n;
+        destino = std::copy(it.primos(), it.primos() + n, destino);
+        if (n < it.size()) break;
     }
 }
 
@@ -187,7 +243,7 @@ int32_t ListaPrimos(uint64_t limite, std::vector<uint32_t>& primos,
     std::vector<uint8_t> hecho(tramos.size(), 0);
     EnParalelo(tramos.size(), [&](size_t i) {
         if (!Parado(parar))
-            inicio[i + 1] = primesieve::count_primes(tramos[i].desde, tramos[i].hasta);
+            inicio[i + 1] = CuentaEntre(tramos[i].desde, tramos[i].hasta);
     });
     if (Parado(parar)) return 0;
     std::partial_sum(inicio.begin(), inicio.end(), inicio.begin());
@@ -242,6 +298,10 @@ int RndPrimo(int16_t bits, std::string& resultado) {
     Azar azar;
     resultado = bits <= kBitsPequenos ? PrimoPequeno(bits, azar) : PrimoGrande(bits, azar);
     return 1;
+}
+
+std::string ErrorDePrimesieve() {
+    return Primesieve().biblioteca.Error();
 }
 
 int32_t ListPrimes(int32_t limite, std::vector<uint32_t>* primos, const std::atomic<bool>* parar) {

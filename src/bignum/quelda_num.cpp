@@ -1,24 +1,22 @@
-// quelda-num: the big-number library and its wrappers from a terminal (and for the
-// benchmarks). Prints the result on one line and exits 0, or prints "Error" and exits 1;
-// a usage error exits 2.
+// quelda-num: the big-number library from a terminal (and for the benchmarks), with the
+// windows' rules for texts (ReglasTexto.h) and no Qt, so that it starts at once. Prints the
+// result on one line and exits 0, or prints "Error" and exits 1; a usage error exits 2.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <QString>
-#include <QStringList>
 
 #include "bignum/BigNum.h"
 #include "bignum/ConteoPrimos.h"
 #include "bignum/CribaHija.h"
 #include "bignum/Enteros.h"
 #include "bignum/Factorizacion.h"
-#include "bignum/ModBigNum.h"
-#include "core/Dialogos.h"
+#include "bignum/ReglasTexto.h"
 
 namespace {
 
@@ -35,21 +33,9 @@ const char* const kUso =
     "                                   cuántos hay (LIMITE hasta 10^18)\n"
     "  --budget SEGUNDOS                presupuesto de factor y phi (60 por defecto)\n";
 
-// The bound message of the expression wrapper goes to standard error.
-class DialogosDeTerminal : public InterfazDialogos {
-public:
-    Respuesta MsgBox(const QString& texto, Botones, Icono, const QString& titulo) override {
-        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(titulo), qUtf8Printable(texto));
-        return Respuesta::Aceptar;
-    }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
 struct Orden {
-    QString nombre;
-    QStringList argumentos;
+    std::string nombre;
+    std::vector<std::string> argumentos;
     bool entero = false, soloCuenta = false;
     std::optional<double> cota;
     std::optional<int> precision;
@@ -57,25 +43,109 @@ struct Orden {
 
 // A malformed command line: the message (if any) and the usage go to standard error.
 struct ErrorDeUso {
-    QString mensaje;
+    std::string mensaje;
 };
 
+// The length of the well-formed UTF-8 sequence that starts `t` (not empty), 0 for none:
+// no overlong forms, no surrogates, nothing above U+10FFFF.
+size_t Secuencia(std::string_view t) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(t[i]); };
+    const unsigned char c = byte(0);
+    if (c < 0x80) return 1;
+    size_t n = 0;
+    unsigned char menor = 0x80, mayor = 0xBF;  // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) menor = 0xA0;
+        if (c == 0xED) mayor = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) menor = 0x90;
+        if (c == 0xF4) mayor = 0x8F;
+    } else {
+        return 0;
+    }
+    if (t.size() < n || byte(1) < menor || byte(1) > mayor) return 0;
+    for (size_t i = 2; i < n; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return n;
+}
+
+// An argument as text, read as Qt reads a command line (so that the desktop program and the
+// tool read a text alike): UTF-8, a leading byte-order mark dropped, each byte of an
+// ill-formed sequence taken as U+FFFD. The messages show it so; the library refuses any byte
+// outside ASCII whichever way it comes.
+std::string Texto(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    std::string texto;
+    texto.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const size_t n = Secuencia(bytes);
+        if (n == 0)
+            texto += "\xEF\xBF\xBD";
+        else
+            texto.append(bytes.substr(0, n));
+        bytes.remove_prefix(n == 0 ? 1 : n);
+    }
+    return texto;
+}
+
+// The code point of the n-byte sequence that starts a well-formed text.
+char32_t PuntoDeCodigo(std::string_view t, size_t n) {
+    char32_t c = static_cast<unsigned char>(t[0]) & (n == 1 ? 0x7F : 0x3F >> (n - 1));
+    for (size_t i = 1; i < n; ++i) c = (c << 6) | (static_cast<unsigned char>(t[i]) & 0x3F);
+    return c;
+}
+
+// Unicode's white space: tab to CR, NEL, and the space and separator characters.
+bool EsEspacio(char32_t c) {
+    return (c >= 0x9 && c <= 0xD) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+// A well-formed text (Texto's) without the white space at either end.
+std::string_view SinEspacios(std::string_view t) {
+    while (!t.empty()) {
+        const size_t n = Secuencia(t);
+        if (!EsEspacio(PuntoDeCodigo(t, n))) break;
+        t.remove_prefix(n);
+    }
+    while (!t.empty()) {
+        size_t inicio = t.size() - 1;
+        while (inicio > 0 && (static_cast<unsigned char>(t[inicio]) & 0xC0) == 0x80) --inicio;
+        if (!EsEspacio(PuntoDeCodigo(t.substr(inicio), t.size() - inicio))) break;
+        t.remove_suffix(t.size() - inicio);
+    }
+    return t;
+}
+
+std::string Entrecomillado(const std::string& texto) {
+    return "«" + texto + "»";
+}
+
 // Read exactly as the library reads an integer; the range is checked too.
-int64_t Entero(const QString& que, const QString& texto, int64_t menor, int64_t mayor) {
+int64_t Entero(const std::string& que, const std::string& texto, int64_t menor, int64_t mayor) {
     Z z;
-    if (!LeeEntero(texto.toStdString(), z))
-        throw ErrorDeUso{QStringLiteral("%1 espera un número entero, no «%2»").arg(que, texto)};
+    if (!LeeEntero(texto, z))
+        throw ErrorDeUso{que + " espera un número entero, no " + Entrecomillado(texto)};
     if (!fmpz_fits_si(z) || fmpz_get_si(z) < menor || fmpz_get_si(z) > mayor)
-        throw ErrorDeUso{QStringLiteral("%1 debe estar entre %2 y %3, no «%4»")
-                             .arg(que, QString::number(menor), QString::number(mayor), texto)};
+        throw ErrorDeUso{que + " debe estar entre " + std::to_string(menor) + " y " +
+                         std::to_string(mayor) + ", no " + Entrecomillado(texto)};
     return fmpz_get_si(z);
 }
 
-double Numero(const QString& que, const QString& texto) {
-    bool ok = false;
-    const double v = texto.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        throw ErrorDeUso{QStringLiteral("%1 espera un número, no «%2»").arg(que, texto)};
+// A finite number in C's notation (a sign, digits with an optional point, an exponent; no
+// hexadecimal), white space around it skipped; one that underflows to zero is refused.
+double Numero(const std::string& que, const std::string& texto) {
+    std::string_view t = SinEspacios(texto);
+    if (t.starts_with('+') && !t.starts_with("+-")) t.remove_prefix(1);
+    double v = 0;
+    const auto [fin, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (error != std::errc() || fin != t.data() + t.size() || !std::isfinite(v))
+        throw ErrorDeUso{que + " espera un número, no " + Entrecomillado(texto)};
     return v;
 }
 
@@ -84,75 +154,109 @@ Orden Analiza(int argc, char** argv) {
     Orden orden;
     bool conNombre = false;
     for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
+        const std::string a = Texto(argv[i]);
         auto valor = [&]() {
-            if (++i >= argc) throw ErrorDeUso{QStringLiteral("falta el valor de %1").arg(a)};
-            return QString::fromLocal8Bit(argv[i]);
+            if (++i >= argc) throw ErrorDeUso{"falta el valor de " + a};
+            return Texto(argv[i]);
         };
-        if (a == u"--entero") {
+        if (a == "--entero") {
             orden.entero = true;
-        } else if (a == u"--count") {
+        } else if (a == "--count") {
             orden.soloCuenta = true;
-        } else if (a == u"--max") {
+        } else if (a == "--max") {
             orden.cota = Numero(a, valor());
-        } else if (a == u"--precision") {
+        } else if (a == "--precision") {
             orden.precision = int(Entero(a, valor(), 0, 2147483647));
-        } else if (a == u"--budget") {
+        } else if (a == "--budget") {
             const double segundos = Numero(a, valor());
-            if (segundos < 0)
-                throw ErrorDeUso{QStringLiteral("--budget espera segundos, no «%1»").arg(segundos)};
+            if (segundos < 0) {
+                char cifras[32];
+                std::snprintf(cifras, sizeof cifras, "%g", segundos);
+                throw ErrorDeUso{"--budget espera segundos, no " + Entrecomillado(cifras)};
+            }
             FijaPresupuestoFactorizacion(segundos);
         } else if (!conNombre) {
             orden.nombre = a;
             conNombre = true;
         } else {
-            orden.argumentos << a;
+            orden.argumentos.push_back(a);
         }
     }
     if (!conNombre) throw ErrorDeUso{};
     return orden;
 }
 
-void Exige(const Orden& orden, qsizetype cuantos) {
+void Exige(const Orden& orden, size_t cuantos) {
     if (orden.argumentos.size() != cuantos) throw ErrorDeUso{};
 }
 
-bool EsEntero(const QString& t) {
+bool EsEntero(const std::string& t) {
     Z z;
-    return LeeEntero(t.toStdString(), z);
+    return LeeEntero(t, z);
 }
 
-int Escribe(const QString& resultado) {
-    if (resultado.isEmpty() || resultado == kError) {
+// A result on one line, or "Error" for none (the empty text).
+int Escribe(std::string_view resultado) {
+    if (resultado.empty()) {
         std::puts("Error");
         return 1;
     }
-    const QByteArray bytes = resultado.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fwrite(resultado.data(), 1, resultado.size(), stdout);
     std::fputc('\n', stdout);
     return 0;
 }
 
+// The result a library call leaves in its text (empty on failure), cleaned as the windows
+// clean it.
+template <class Llamada>
+int EscribeLlamada(Llamada&& llamada) {
+    std::string r;
+    llamada(r);
+    return Escribe(LimpiaTexto<char>(r));
+}
+
+int Evalua(const Orden& orden) {
+    Exige(orden, 1);
+    // Blanks alone, which the windows leave empty, fail here like any other text.
+    const Evaluacion e =
+        EvaluaReescrita(ReescribeModEn(orden.argumentos[0]), orden.cota, orden.entero);
+    if (e.cotaSuperada)
+        std::fprintf(stderr, "%s: %s\n", kTituloCota.data(), MensajeCota(*orden.cota).c_str());
+    return Escribe(e.valor.value_or(""));
+}
+
 int Factor(const Orden& orden) {
     Exige(orden, 1);
-    if (!EsEntero(orden.argumentos[0])) return Escribe(kError);
-    QStringList primos, exponentes;
-    const int16_t completa = Factoriza(orden.argumentos[0], primos, exponentes);
-    for (qsizetype i = 0; i < primos.size(); ++i)
-        std::printf("%s^%s\n", qUtf8Printable(primos[i]), qUtf8Printable(exponentes[i]));
+    if (!EsEntero(orden.argumentos[0])) return Escribe("");
+    std::vector<std::string> primos, exponentes;
+    const int16_t completa = Factors(orden.argumentos[0], primos, exponentes);
+    for (size_t i = 0; i < primos.size(); ++i) {
+        const std::string p(LimpiaTexto<char>(primos[i])), e(LimpiaTexto<char>(exponentes[i]));
+        std::printf("%s^%s\n", p.c_str(), e.c_str());
+    }
     if (!completa) std::puts("incompleto");
     return 0;
 }
 
+// A computation that failed, with the loader's message when a library it needs is missing.
+int Falta(const char* biblioteca, const std::string& error) {
+    if (!error.empty())
+        std::fprintf(stderr, "quelda-num: falta %s para los primos: %s\n", biblioteca, error.c_str());
+    return Escribe("");
+}
+
 int Primos(const Orden& orden) {
     Exige(orden, 1);
-    const QString& texto = orden.argumentos[0];
-    if (orden.soloCuenta)
-        return Escribe(
-            QString::number(PiDe(Entero(QStringLiteral("LIMITE"), texto, 0, kMayorConteo))));
-    const int64_t limite = Entero(QStringLiteral("LIMITE"), texto, 0, 2147483647);
+    const std::string& texto = orden.argumentos[0];
+    if (orden.soloCuenta) {
+        const int64_t x = Entero("LIMITE", texto, 0, kMayorConteo);
+        const int64_t pi = PiDe(x);
+        if (pi < 0) return Falta("primecount", ErrorDePrimecount());
+        return Escribe(std::to_string(pi));
+    }
+    const int64_t limite = Entero("LIMITE", texto, 0, 2147483647);
     std::vector<uint32_t> primos;
-    ListPrimes(int32_t(limite), &primos);
+    if (ListPrimes(int32_t(limite), &primos) < 0) return Falta("primesieve", ErrorDePrimesieve());
     std::string salida;
     salida.reserve(1 << 20);
     char numero[16];
@@ -169,76 +273,72 @@ int Primos(const Orden& orden) {
 }
 
 int Crt(const Orden& orden) {
-    if (orden.argumentos.isEmpty() || orden.argumentos.size() % 2 != 0) throw ErrorDeUso();
-    QStringList residuos, modulos;
-    for (qsizetype i = 0; i < orden.argumentos.size(); i += 2) {
-        residuos << orden.argumentos[i];
-        modulos << orden.argumentos[i + 1];
+    if (orden.argumentos.empty() || orden.argumentos.size() % 2 != 0) throw ErrorDeUso();
+    std::vector<std::string> residuos, modulos;
+    for (size_t i = 0; i < orden.argumentos.size(); i += 2) {
+        residuos.push_back(orden.argumentos[i]);
+        modulos.push_back(orden.argumentos[i + 1]);
     }
-    return Escribe(RestoChino(residuos, modulos));
+    return EscribeLlamada([&](std::string& r) { return CRT(residuos, modulos, r); });
 }
 
 int Ejecuta(const Orden& o) {
-    const QString& n = o.nombre;
-    const QStringList& a = o.argumentos;
-    if (n == u"eval") {
-        Exige(o, 1);
-        return Escribe(EvaluaExpresion(a[0], o.cota, o.entero));
-    }
-    if (n == u"decimal") {
+    const std::string& n = o.nombre;
+    const std::vector<std::string>& a = o.argumentos;
+    if (n == "eval") return Evalua(o);
+    if (n == "decimal") {
         Exige(o, 1);
         if (o.precision) InitBigNum(*o.precision);
-        return Escribe(ADecimal(a[0]));
+        return Escribe(DecimalConComa(a[0]).value_or(""));
     }
-    if (n == u"isprime") {
+    if (n == "isprime") {
         Exige(o, 1);
-        if (!EsEntero(a[0])) return Escribe(kError);
-        return Escribe(IsPrime(a[0].toStdString()) ? QStringLiteral("primo")
-                                                   : QStringLiteral("compuesto"));
+        if (!EsEntero(a[0])) return Escribe("");
+        return Escribe(IsPrime(a[0]) ? "primo" : "compuesto");
     }
-    if (n == u"nextprime") {
+    if (n == "nextprime") {
         Exige(o, 1);
-        return Escribe(SiguientePrimo(a[0]));
+        return EscribeLlamada([&](std::string& r) { return NextPrime(a[0], r); });
     }
-    if (n == u"randprime") {
+    if (n == "randprime") {
         Exige(o, 1);
-        return Escribe(
-            PrimoAleatorio(int16_t(Entero(QStringLiteral("BITS"), a[0], -32768, 32767))));
+        const auto bits = int16_t(Entero("BITS", a[0], -32768, 32767));
+        return EscribeLlamada([&](std::string& r) { return RndPrimo(bits, r); });
     }
-    if (n == u"bits") {
+    if (n == "bits") {
         Exige(o, 1);
-        if (!EsEntero(a[0])) return Escribe(kError);
-        return Escribe(QString::number(NumBits(a[0].toStdString())));
+        if (!EsEntero(a[0])) return Escribe("");
+        return Escribe(std::to_string(NumBits(a[0])));
     }
-    if (n == u"factor") return Factor(o);
-    if (n == u"phi") {
+    if (n == "factor") return Factor(o);
+    if (n == "phi") {
         Exige(o, 1);
-        return Escribe(FiEuler(a[0]));
+        return EscribeLlamada([&](std::string& r) { return EulerFi(a[0], r); });
     }
-    if (n == u"mcd") {
+    if (n == "mcd") {
         Exige(o, 2);
-        return Escribe(Mcd(a[0], a[1]));
+        return EscribeLlamada([&](std::string& r) { return BMcd(a[0], a[1], r); });
     }
-    if (n == u"inv") {
+    if (n == "inv") {
         Exige(o, 2);
-        return Escribe(InversoModular(a[0], a[1]));
+        return EscribeLlamada([&](std::string& r) { return InvMod(a[0], a[1], r); });
     }
-    if (n == u"powmod") {
+    if (n == "powmod") {
         Exige(o, 3);
-        return Escribe(PotenciaModular(a[0], a[1], a[2]));
+        return EscribeLlamada([&](std::string& r) { return PowMod(a[0], a[1], a[2], r); });
     }
-    if (n == u"mod") {
+    if (n == "mod") {
         Exige(o, 2);
-        return Escribe(Resto(a[0], a[1]));
+        return EscribeLlamada([&](std::string& r) { return BMod(a[0], a[1], r); });
     }
-    if (n == u"base") {
+    if (n == "base") {
         Exige(o, 2);
-        return Escribe(
-            EnBase(int32_t(Entero(QStringLiteral("la base"), a[0], INT32_MIN, INT32_MAX)), a[1]));
+        const auto base = int32_t(Entero("la base", a[0], INT32_MIN, INT32_MAX));
+        return EscribeLlamada([&](std::string& r) { return ToBasis(base, a[1], r); });
     }
-    if (n == u"crt") return Crt(o);
-    if (n == u"primes") return Primos(o);
-    throw ErrorDeUso{QStringLiteral("orden desconocida: %1").arg(n)};
+    if (n == "crt") return Crt(o);
+    if (n == "primes") return Primos(o);
+    throw ErrorDeUso{"orden desconocida: " + n};
 }
 
 }  // namespace
@@ -247,16 +347,13 @@ int main(int argc, char** argv) {
     // The quadratic sieve's child: started by the factorization engine, never by hand.
     if (argc > 1 && std::strcmp(argv[1], "__criba") == 0) return EjecutaCribaHija(argc, argv);
     TerminaConLaCribaAnteSenales();
-    DialogosDeTerminal dialogos;
-    FijaDialogos(&dialogos);
     InitBigNum(100);
     try {
         const int codigo = Ejecuta(Analiza(argc, argv));
         EndBigNum();
         return codigo;
     } catch (const ErrorDeUso& error) {
-        if (!error.mensaje.isEmpty())
-            std::fprintf(stderr, "quelda-num: %s\n", qUtf8Printable(error.mensaje));
+        if (!error.mensaje.empty()) std::fprintf(stderr, "quelda-num: %s\n", error.mensaje.c_str());
         std::fputs(kUso, stderr);
         return 2;
     }

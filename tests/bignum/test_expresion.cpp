@@ -133,17 +133,21 @@ TEST(QEval, RacionalesExactos) {
               });
 }
 
-// Inside a function's brackets a comma always separates arguments; outside, between two
-// digits, it is the decimal comma.
+// Inside a function's brackets a comma always separates arguments; outside, it is the
+// decimal comma wherever a point may stand.
 TEST(QEval, ComaEntreArgumentosYComaDecimal) {
     Comprueba(QEvalInt, {
                             {"mcd(4,6)", "2"},
                             {"mcd(36,48)", "12"},
                             {"mcd(36,48)*1,5", "18"},
                             {"1,5+mcd(2*3,9)", "9/2"},
+                            {"mcd(36,48)*,5", "6"},
+                            {"(,5+2,)*2", "5"},
                             {"mcd(fi(7),4)", "2"},
                             {"fi(2,5)", kFalla},
                             {"mcd((1,5)*2,3)", kFalla},
+                            {"mcd(,5;2)", kFalla},
+                            {"fi(3,)", kFalla},
                         });
 }
 
@@ -152,7 +156,12 @@ TEST(QEval, FraccionesDecimales) {
                             {"0,4472", "559/1250"},
                             {"0.4472", "559/1250"},
                             {".5", "1/2"},
+                            {",5", "1/2"},
+                            {"-.25", "-1/4"},
+                            {"-,25", "-1/4"},
                             {"5.", "5"},
+                            {"3,", "3"},
+                            {"3,+1", "4"},
                             {"1,5", "3/2"},
                             {"-1,25", "-5/4"},
                             {"0,1+0,2", "3/10"},
@@ -172,8 +181,10 @@ TEST(QEval, TextosQueFallan) {
                             {"mcd(1/2; 2)", kFalla},
                             {"fi(1/2)", kFalla},
                             {".", kFalla},
-                            {",5", kFalla},
+                            {",", kFalla},
+                            {"-,", kFalla},
                             {"1,,5", kFalla},
+                            {",5,5", kFalla},
                             {"1.5.2", kFalla},
                             {"1, 5", kFalla},
                             {"(1]", kFalla},

@@ -26,12 +26,11 @@ std::string LeeTodo(int fd) {
     return texto;
 }
 
-// Runs quelda-num with these arguments; standard error goes to a file so that neither pipe
-// can fill while the other is read.
-Salida QueldaNum(std::vector<std::string> argumentos) {
-    std::string programa = QUELDA_NUM_PATH;
-    std::vector<char*> argv{programa.data()};
-    for (std::string& a : argumentos) argv.push_back(a.data());
+// Runs a program (found on the PATH) with these arguments; standard error goes to a file so
+// that neither pipe can fill while the other is read.
+Salida Ejecuta(std::vector<std::string> orden) {
+    std::vector<char*> argv;
+    for (std::string& a : orden) argv.push_back(a.data());
     argv.push_back(nullptr);
     int tubo[2];
     EXPECT_EQ(pipe(tubo), 0);
@@ -42,7 +41,7 @@ Salida QueldaNum(std::vector<std::string> argumentos) {
     posix_spawn_file_actions_adddup2(&acciones, fileno(errores), STDERR_FILENO);
     posix_spawn_file_actions_addclose(&acciones, tubo[0]);
     pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, programa.c_str(), &acciones, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawnp(&pid, argv[0], &acciones, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&acciones);
     close(tubo[1]);
     Salida s;
@@ -54,6 +53,11 @@ Salida QueldaNum(std::vector<std::string> argumentos) {
     s.errores = LeeTodo(dup(fileno(errores)));
     std::fclose(errores);
     return s;
+}
+
+Salida QueldaNum(std::vector<std::string> argumentos) {
+    argumentos.insert(argumentos.begin(), QUELDA_NUM_PATH);
+    return Ejecuta(std::move(argumentos));
 }
 
 TEST(QueldaNum, LasOpcionesValenAntesYDespuesDeLaOrden) {
@@ -117,6 +121,33 @@ TEST(QueldaNum, ElTextoDeUnEnteroSeLeeComoEnLaBiblioteca) {
     EXPECT_EQ(QueldaNum({"bits", "255\f"}).texto, "Error\n");
 }
 
+// Arguments are UTF-8 text: a byte-order mark in front is dropped, a byte that is not UTF-8
+// shows as U+FFFD, and numbers may have white space of any script around them.
+TEST(QueldaNum, LosArgumentosSeLeenComoTextoUtf8) {
+    struct Caso {
+        std::vector<std::string> argumentos;
+        int codigo;
+        std::string texto, errores;
+    };
+    const Caso casos[] = {
+        {{"\xEF\xBB\xBF--entero", "eval", "7/2"}, 0, "3\n", ""},
+        {{"frob\xFF"}, 2, "", "quelda-num: orden desconocida: frob\xEF\xBF\xBD\n"},
+        {{"eval", "6", "--max", "\xC2\xA0" "5\xE3\x80\x80"}, 1, "Error\n",
+         "Número demasiado grande: El mayor número permitido es 5\n"},
+        {{"eval", "10^20", "--max", "0.1"}, 1, "Error\n",
+         "Número demasiado grande: El mayor número permitido es 0.1\n"},
+        {{"eval", "5", "--max", "+5"}, 0, "5\n", ""},
+        {{"--budget", "-1e20", "eval", "1"}, 2, "", "quelda-num: --budget espera segundos, no «-1e+20»\n"},
+        {{"--max", "+-5", "eval", "1"}, 2, "", "quelda-num: --max espera un número, no «+-5»\n"},
+    };
+    for (const Caso& c : casos) {
+        const Salida s = QueldaNum(c.argumentos);
+        EXPECT_EQ(s.codigo, c.codigo) << c.argumentos.front();
+        EXPECT_EQ(s.texto, c.texto) << c.argumentos.front();
+        EXPECT_EQ(s.errores.substr(0, s.errores.find("Uso:")), c.errores) << c.argumentos.front();
+    }
+}
+
 TEST(QueldaNum, CuentaLosPrimosMasAllaDeLaCriba) {
     struct Caso {
         std::string limite, cuenta;
@@ -136,4 +167,30 @@ TEST(QueldaNum, CuentaLosPrimosMasAllaDeLaCriba) {
     EXPECT_EQ(QueldaNum({"primes", "2147483648"}).codigo, 2);
 }
 
+// primecount and primesieve are opened for a count or a listing alone: where they cannot be
+// loaded (here /dev/null in their place, in a mount namespace of the test's own) the other
+// commands work, and a count or a listing fails saying why.
+TEST(QueldaNum, SinPrimecountNiPrimesieveSoloLosPrimosFallan) {
+    const std::string tapa = "mount --bind /dev/null " QUELDA_PRIMECOUNT_RUTA
+                             " && mount --bind /dev/null " QUELDA_PRIMESIEVE_RUTA;
+    if (Ejecuta({"unshare", "-m", "sh", "-c", tapa}).codigo != 0)
+        GTEST_SKIP() << "no mount namespace here (it needs root)";
+    const auto sin = [&](std::vector<std::string> argumentos) {
+        argumentos.insert(argumentos.begin(), {"unshare", "-m", "sh", "-c",
+                                               tapa + " && exec \"$0\" \"$@\"", QUELDA_NUM_PATH});
+        return Ejecuta(std::move(argumentos));
+    };
+    const std::pair<std::vector<std::string>, std::string> fallan[] = {
+        {{"primes", "100", "--count"}, "quelda-num: falta primecount para los primos: "},
+        {{"primes", "100"}, "quelda-num: falta primesieve para los primos: "},
+    };
+    for (const auto& [argumentos, mensaje] : fallan) {
+        const Salida s = sin(argumentos);
+        EXPECT_EQ(s.codigo, 1) << argumentos.size();
+        EXPECT_EQ(s.texto, "Error\n") << argumentos.size();
+        EXPECT_EQ(s.errores.rfind(mensaje, 0), 0u) << s.errores;
+    }
+    EXPECT_EQ(sin({"factor", "360"}).texto, "2^3\n3^2\n5^1\n");
+    EXPECT_EQ(sin({"eval", "2^10"}).texto, "1024\n");
+}
 }  // namespace
