@@ -65,7 +65,7 @@ Parametros ParametrosPara(double bits) {
     const Parametros& b = kTabla[i];
     const double t = (bits - a.bits) / (b.bits - a.bits);
     auto mezcla = [t](double x, double y) { return x + t * (y - x); };
-    return {bits, mezcla(a.primos, b.primos), std::round(mezcla(a.bloques, b.bloques)),
+    return {bits, mezcla(a.primos, b.primos), mezcla(a.bloques, b.bloques),
             mezcla(a.grande, b.grande), mezcla(a.holgura, b.holgura)};
 }
 
@@ -117,7 +117,8 @@ struct Base {
     std::vector<uint32_t> p, raiz;
     std::vector<uint8_t> logp;
     int primerCribado = 0;
-    int M = 0, bloques = 0;
+    int M = 0;
+    uint32_t longitud = 0;  // of the interval, 2M
     uint64_t grande = 0;
     uint8_t inicio = 0;  // the sieve starts at this value; a byte reaching 128 is a candidate
     int s = 0;           // primes in A
@@ -159,8 +160,8 @@ bool PreparaBase(const Z& n, Base& b, Z& factor) {
     const int F = int(b.p.size());
     b.primerCribado = 2;
     while (b.primerCribado < F && b.p[size_t(b.primerCribado)] < kPisoCriba) ++b.primerCribado;
-    b.bloques = std::max(1, int(par.bloques));
-    b.M = b.bloques * kBloque / 2;
+    b.longitud = uint32_t(std::max(1L, std::lround(par.bloques))) * kBloque;
+    b.M = int(b.longitud / 2);
     b.grande = uint64_t(double(b.p.back()) * par.grande);
     // The values reach about M·sqrt(kn/2); those that split leave at most the large prime.
     const double lg = std::log2(double(b.M)) + 0.5 * (bits - 1);
@@ -249,12 +250,15 @@ public:
         criba_.resize(kBloque);
     }
 
-    void Trabaja() {
+    // On the calling thread, `seguir` is asked between polynomials; on a thread of the sieve's
+    // own, only the store's flag.
+    void Trabaja(const std::function<bool()>* seguir = nullptr) {
         while (!almacen_.parar.load(std::memory_order_relaxed)) {
             if (!EligeA()) continue;
             if (!PreparaB()) continue;
             const int polinomios = 1 << (b_.s - 1);
             for (int i = 0; i < polinomios; ++i) {
+                if (seguir && !(*seguir)()) almacen_.parar = true;
                 if (almacen_.parar.load(std::memory_order_relaxed)) return;
                 if (i > 0) SiguienteB(i);
                 Criba();
@@ -374,10 +378,10 @@ private:
         std::copy(sol1_.begin(), sol1_.end(), sig1_.begin());
         std::copy(sol2_.begin(), sol2_.end(), sig2_.begin());
         uint8_t* criba = criba_.data();
-        for (int bloque = 0; bloque < b_.bloques; ++bloque) {
-            const uint32_t inicio = uint32_t(bloque) * kBloque;
-            const uint32_t fin = inicio + kBloque;
-            std::memset(criba, b_.inicio, kBloque);
+        for (uint32_t inicio = 0; inicio < b_.longitud; inicio += kBloque) {
+            const uint32_t fin = std::min(inicio + kBloque, b_.longitud);
+            const uint32_t largo = fin - inicio;
+            std::memset(criba, b_.inicio, largo);
             for (int k = b_.primerCribado; k < F_; ++k) {
                 if (salta_[size_t(k)]) continue;
                 const uint32_t p = b_.p[size_t(k)];
@@ -398,7 +402,7 @@ private:
                 sig1_[size_t(k)] = j1;
                 sig2_[size_t(k)] = j2;
             }
-            for (int w = 0; w < kBloque / 8; ++w) {
+            for (uint32_t w = 0; w < largo / 8; ++w) {
                 uint64_t ocho;
                 std::memcpy(&ocho, criba + 8 * w, sizeof ocho);
                 if (!(ocho & 0x8080808080808080ULL)) continue;
@@ -486,12 +490,19 @@ bool Recolecta(const Base& b, Almacen& almacen, int hilos, int objetivo, uint64_
         if (int(almacen.completas.size()) >= objetivo) return true;
     }
     almacen.parar = false;
+    const auto semilla = [&](int h) {
+        return (ronda << 32) ^ (uint64_t(h) * 0x9E3779B97F4A7C15ULL) ^ fmpz_fdiv_ui(b.n, 1000000007);
+    };
+    // One thread is the calling one: a small number is done before a thread would start.
+    if (hilos <= 1) {
+        Cribador(b, almacen, semilla(0)).Trabaja(&seguir);
+        std::lock_guard<std::mutex> cerrojo(almacen.mutex);
+        return int(almacen.completas.size()) >= objetivo;
+    }
     std::vector<std::thread> hilosEnMarcha;
     for (int h = 0; h < hilos; ++h) {
-        const uint64_t semilla = (ronda << 32) ^ (uint64_t(h) * 0x9E3779B97F4A7C15ULL) ^
-                                 fmpz_fdiv_ui(b.n, 1000000007);
-        hilosEnMarcha.emplace_back([&b, &almacen, semilla] {
-            Cribador(b, almacen, semilla).Trabaja();
+        hilosEnMarcha.emplace_back([&b, &almacen, s = semilla(h)] {
+            Cribador(b, almacen, s).Trabaja();
             // FLINT keeps a cache of integers per thread.
             flint_cleanup();
         });

@@ -444,10 +444,13 @@ TEST_F(FactoresDeEnteros, LaCribaCuadraticaDaUnFactorPropio) {
 TEST_F(FactoresDeEnteros, LaCribaCuadraticaSeDetieneYRechazaLoQueNoEsDeSuRango) {
     Z n, factor;
     ASSERT_TRUE(LeeEntero(kSemiprimo70, n));
-    // Asked to stop after a few looks: it gives up between polynomials.
-    int vistas = 0;
-    EXPECT_FALSE(CribaCuadratica(n, 4, [&] { return ++vistas < 5; }, factor));
-    EXPECT_EQ(vistas, 5);
+    // Asked to stop after a few looks: it gives up between polynomials, on the calling thread
+    // alone or with threads of its own.
+    for (const int hilos : {1, 4}) {
+        int vistas = 0;
+        EXPECT_FALSE(CribaCuadratica(n, hilos, [&] { return ++vistas < 5; }, factor)) << hilos;
+        EXPECT_EQ(vistas, 5) << hilos;
+    }
     for (const char* fuera : {"1000000016000000063",  // 19 digits
                               "74318167247700626335683188"}) {  // even
         ASSERT_TRUE(LeeEntero(fuera, n));
