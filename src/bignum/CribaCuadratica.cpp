@@ -40,15 +40,15 @@ constexpr uint32_t kPisoCriba = 40;
 // Relations beyond the size of the system, so that it has dependencies to spare.
 constexpr int kSobrantes = 64;
 
-// By the size of kn in bits: primes in the factor base, 32 KB blocks of the interval, the
-// large-prime bound as a multiple of the largest prime of the base, and how many bits below
-// the expected size of a value (less the large prime) a sieve total may fall and still be
-// tried. Measured on this machine's class of hardware.
+// By the size of kn in bits: primes in the factor base, 32 KB blocks of the interval (a part
+// of one for the smallest numbers), the large-prime bound as a multiple of the largest prime of
+// the base, and how many bits below the expected size of a value (less the large prime) a
+// sieve total may fall and still be tried. Measured on this machine's class of hardware.
 struct Parametros {
     double bits, primos, bloques, grande, holgura;
 };
 constexpr Parametros kTabla[] = {
-    {64, 78, 1, 80, 6},         {100, 180, 1, 120, 7},      {128, 420, 1, 160, 8},
+    {64, 78, 0.25, 80, 6},      {100, 180, 0.25, 120, 7},   {128, 420, 1, 160, 8},
     {150, 850, 1, 200, 8},      {166, 1300, 1, 240, 9},     {183, 2200, 1, 280, 9},
     {200, 3400, 1, 320, 10},    {216, 5500, 1, 360, 10},    {233, 9100, 1, 400, 11},
     {250, 14300, 2, 440, 11},   {266, 23400, 2, 480, 12},   {300, 41600, 2, 560, 12},
@@ -79,7 +79,7 @@ ulong Multiplicador(const Z& n) {
     static constexpr ulong kCandidatos[] = {1,  3,  5,  7,  11, 13, 15, 17, 19, 21, 23,
                                             29, 31, 33, 35, 37, 39, 41, 43, 47, 51, 53,
                                             55, 57, 59, 61, 65, 67, 69, 71, 73};
-    constexpr int kPrimos = 150;
+    constexpr int kPrimos = 60;
     const ulong* primos = n_primes_arr_readonly(kPrimos + 1);
     std::vector<ulong> resto(kPrimos);
     for (int i = 1; i <= kPrimos; ++i) resto[size_t(i - 1)] = fmpz_fdiv_ui(n, primos[i]);
@@ -160,7 +160,9 @@ bool PreparaBase(const Z& n, Base& b, Z& factor) {
     const int F = int(b.p.size());
     b.primerCribado = 2;
     while (b.primerCribado < F && b.p[size_t(b.primerCribado)] < kPisoCriba) ++b.primerCribado;
-    b.longitud = uint32_t(std::max(1L, std::lround(par.bloques))) * kBloque;
+    // Whole blocks, or a part of one (a multiple of 64 bytes) for small numbers.
+    b.longitud = par.bloques >= 1 ? uint32_t(std::lround(par.bloques)) * kBloque
+                                  : std::max(1024u, uint32_t(kBloque * par.bloques) / 64 * 64);
     b.M = int(b.longitud / 2);
     b.grande = uint64_t(double(b.p.back()) * par.grande);
     // The values reach about M·sqrt(kn/2); those that split leave at most the large prime.

@@ -10,6 +10,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -143,8 +144,23 @@ int Nucleos() {
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// The primes below 2^16, found when the program is compiled (FLINT's table takes longer to make
+// than a small factorization).
+constexpr auto kPrimosPequenos = [] {
+    std::array<ulong, kPrimosTentativa> primos{};
+    std::array<bool, 65536> compuesto{};
+    size_t k = 0;
+    for (uint32_t i = 2; i < 65536; ++i) {
+        if (compuesto[i]) continue;
+        primos[k++] = i;
+        for (uint64_t j = uint64_t(i) * i; j < 65536; j += i) compuesto[j] = true;
+    }
+    return primos;
+}();
+static_assert(kPrimosPequenos.back() == 65521);
+
 void DivisionTentativa(Trabajo& t, Z& n) {
-    const ulong* primos = n_primes_arr_readonly(kPrimosTentativa);
+    const ulong* primos = kPrimosPequenos.data();
     for (ulong i = 0; i < kPrimosTentativa; i += kPrimosPorPalabra) {
         if (fmpz_abs_fits_ui(n) && fmpz_get_ui(n) / primos[i] < primos[i]) break;
         // A huge number takes a while, so the budget applies; a small one always gets through.
