@@ -125,6 +125,9 @@ struct Base {
     int desdeA = 0, hastaA = 0;  // where A's first s - 1 primes are drawn from
     double log2T = 0;            // A should be about 2^log2T = sqrt(2kn)/M
     std::vector<double> log2p;
+    // For an odd p: its inverse modulo 2^32 and (2^32 - 1) / p; p divides d exactly when
+    // d·inverse (mod 2^32) is at most that quotient, a multiplication instead of a division.
+    std::vector<uint32_t> inverso, cociente;
 };
 
 // Builds the factor base; false with a factor of n in `factor` when a prime of it divides n.
@@ -172,6 +175,15 @@ bool PreparaBase(const Z& n, Base& b, Z& factor) {
     const double escala = std::min(1.0, 100.0 / std::max(1.0, umbral));
     b.logp.resize(size_t(F));
     b.log2p.resize(size_t(F));
+    b.inverso.resize(size_t(F));
+    b.cociente.resize(size_t(F));
+    for (int i = 2; i < F; ++i) {
+        const uint32_t p = b.p[size_t(i)];
+        uint32_t x = p;  // right to 3 bits; each step doubles that
+        for (int k = 0; k < 4; ++k) x *= 2 - p * x;
+        b.inverso[size_t(i)] = x;
+        b.cociente[size_t(i)] = UINT32_MAX / p;
+    }
     for (int i = 0; i < F; ++i) {
         b.log2p[size_t(i)] = i == 0 ? 0 : std::log2(double(b.p[size_t(i)]));
         b.logp[size_t(i)] = uint8_t(std::lround(b.log2p[size_t(i)] * escala));
@@ -450,8 +462,9 @@ private:
                 Divide(i, valor);
                 continue;
             }
-            const uint32_t r = j % p;
-            if (r == sol1_[size_t(i)] || r == sol2_[size_t(i)]) {
+            // p divides the value when j is one of its roots modulo p.
+            const uint32_t inv = b_.inverso[size_t(i)], tope = b_.cociente[size_t(i)];
+            if ((j + p - sol1_[size_t(i)]) * inv <= tope || (j + p - sol2_[size_t(i)]) * inv <= tope) {
                 Divide(i, valor);
                 if (fmpz_is_one(valor)) break;
             }

@@ -57,8 +57,10 @@ std::atomic<int> gCifrasCribaHija{[] {
 bool CribaPropia(int digitos) {
     return digitos < gCifrasCribaHija.load(std::memory_order_relaxed);
 }
-// Share of the expected sieve time that ECM may spend looking for a small factor first.
-constexpr double kParteEcm = 0.1;
+// Share of the expected sieve time that ECM may spend looking for a small factor first: a
+// factor of up to some 20 digits, which it finds in a fraction of the sieve's time. Our sieve
+// is fast enough that a larger share would mostly delay it on numbers without one.
+constexpr double kParteEcm = 0.05;
 
 // Now plus some seconds; beyond 30 years is as good as never and would overflow the clock.
 Reloj::time_point Dentro(double segundos) {
@@ -266,12 +268,13 @@ bool Rho(Trabajo& t, const Z& c, Z& factor) {
 }
 
 // Seconds the sieve needs for a number of this many digits on this machine's class of
-// hardware. Ours, on every core: about 0.35 s at 60 digits on 15 cores and twelve times more
-// every ten digits, slower in proportion on fewer cores. FLINT's above its range: about 1 s at
-// 60 digits and seven times more every ten digits.
+// hardware. Ours, on every core: about 0.25 s at 60 digits on 15 cores and twelve times more
+// every ten digits; its threads share the caches, so 2 cores take five times as long, not
+// seven and a half. FLINT's above its range: about 1 s at 60 digits and seven times more
+// every ten digits.
 double TiempoCriba(int digitos) {
     if (CribaPropia(digitos))
-        return 0.35 * std::pow(10.0, (digitos - 60) / 9.3) * 15.0 / Nucleos();
+        return 0.25 * std::pow(10.0, (digitos - 60) / 9.3) * std::pow(15.0 / Nucleos(), 0.8);
     return std::pow(10.0, (digitos - 60) / 11.8);
 }
 
