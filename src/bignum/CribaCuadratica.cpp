@@ -73,6 +73,21 @@ uint32_t MulMod(uint64_t a, uint64_t b, uint32_t p) {
     return uint32_t(a * b % p);
 }
 
+// x mod p in [0, p), x of either sign, with p's precomputed inverse: a few multiplications
+// per word of x where fmpz_fdiv_ui would first compute that inverse again.
+uint32_t ModP(const fmpz_t x, uint32_t p, ulong pinv) {
+    if (!COEFF_IS_MPZ(*x)) {
+        const slong v = *x;
+        const ulong r = (v < 0 ? ulong(-v) : ulong(v)) % p;
+        return uint32_t(v < 0 && r ? p - r : r);
+    }
+    const __mpz_struct* m = COEFF_TO_PTR(*x);
+    const slong tam = m->_mp_size < 0 ? -m->_mp_size : m->_mp_size;
+    ulong r = 0;
+    for (slong i = tam - 1; i >= 0; --i) r = n_ll_mod_preinv(r, m->_mp_d[i], p, pinv);
+    return uint32_t(m->_mp_size < 0 && r ? p - r : r);
+}
+
 // Knuth and Schroeppel's choice of k: the one that makes the most small primes split in
 // kn's favour, less the cost of the larger values.
 ulong Multiplicador(const Z& n) {
@@ -128,6 +143,8 @@ struct Base {
     // For an odd p: its inverse modulo 2^32 and (2^32 - 1) / p; p divides d exactly when
     // d·inverse (mod 2^32) is at most that quotient, a multiplication instead of a division.
     std::vector<uint32_t> inverso, cociente;
+    std::vector<ulong> preinv;  // FLINT's precomputed inverse of each p, for remainders
+    int primerGrande = 0;       // the first prime not below the interval's length
 };
 
 // Builds the factor base; false with a factor of n in `factor` when a prime of it divides n.
@@ -177,6 +194,10 @@ bool PreparaBase(const Z& n, Base& b, Z& factor) {
     b.log2p.resize(size_t(F));
     b.inverso.resize(size_t(F));
     b.cociente.resize(size_t(F));
+    b.preinv.resize(size_t(F));
+    for (int i = 1; i < F; ++i) b.preinv[size_t(i)] = n_preinvert_limb(b.p[size_t(i)]);
+    b.primerGrande = b.primerCribado;
+    while (b.primerGrande < F && b.p[size_t(b.primerGrande)] < b.longitud) ++b.primerGrande;
     for (int i = 2; i < F; ++i) {
         const uint32_t p = b.p[size_t(i)];
         uint32_t x = p;  // right to 3 bits; each step doubles that
@@ -190,9 +211,9 @@ bool PreparaBase(const Z& n, Base& b, Z& factor) {
     }
     umbral *= escala;
     b.inicio = uint8_t(128 - std::clamp(int(std::lround(umbral)), 8, 120));
-    // A's primes: s of them, of about equal size, not much above a few thousand.
+    // A's primes: s of them, of about equal size, not much above 2000.
     b.log2T = 0.5 * (bits + 1) - std::log2(double(b.M));
-    const double preferido = std::log2(std::min<double>(4000, b.p[size_t(F * 2 / 3)]));
+    const double preferido = std::log2(std::min<double>(2000, b.p[size_t(F * 2 / 3)]));
     b.s = std::clamp(int(std::ceil(b.log2T / preferido)), 2, 16);
     const double ideal = std::exp2(b.log2T / b.s);
     int centro = b.primerCribado;
@@ -261,7 +282,7 @@ public:
         salta_.assign(size_t(F_), 0);
         bainv_.assign(size_t(b.s), std::vector<uint32_t>(size_t(F_)));
         Bl_.resize(size_t(b.s));
-        criba_.resize(kBloque);
+        criba_.resize(kBloque + 1);
     }
 
     // On the calling thread, `seguir` is asked between polynomials; on a thread of the sieve's
@@ -341,11 +362,14 @@ private:
             const uint32_t p = b_.p[size_t(i)];
             if (b_.raiz[size_t(i)] == 0) salta_[size_t(i)] = 1;
             if (salta_[size_t(i)]) {
+                // Steps of 0 keep the roots at p - 1, beyond the block for a large prime.
                 for (int l = 0; l < s; ++l) bainv_[size_t(l)][size_t(i)] = 0;
+                sol1_[size_t(i)] = sol2_[size_t(i)] = p - 1;
                 continue;
             }
-            const ulong ainv = n_invmod(fmpz_fdiv_ui(A_, p), p);
-            const uint32_t bm = uint32_t(fmpz_fdiv_ui(B_, p));
+            const ulong pinv = b_.preinv[size_t(i)];
+            const ulong ainv = n_invmod(ModP(A_, p, pinv), p);
+            const uint32_t bm = ModP(B_, p, pinv);
             const uint32_t t = b_.raiz[size_t(i)];
             const uint32_t mm = uint32_t(b_.M % p);
             const uint32_t r1 = MulMod((t + p - bm) % p, ainv, p);
@@ -353,7 +377,7 @@ private:
             sol1_[size_t(i)] = (r1 + mm) % p;
             sol2_[size_t(i)] = (r2 + mm) % p;
             for (int l = 0; l < s; ++l) {
-                const uint32_t dos = uint32_t(2 * fmpz_fdiv_ui(Bl_[size_t(l)], p) % p);
+                const uint32_t dos = uint32_t(2 * uint64_t(ModP(Bl_[size_t(l)], p, pinv)) % p);
                 bainv_[size_t(l)][size_t(i)] = MulMod(dos, ainv, p);
             }
         }
@@ -389,6 +413,7 @@ private:
     }
 
     void Criba() {
+        if (b_.longitud <= kBloque) return CribaUnBloque();
         std::copy(sol1_.begin(), sol1_.end(), sig1_.begin());
         std::copy(sol2_.begin(), sol2_.end(), sig2_.begin());
         uint8_t* criba = criba_.data();
@@ -423,6 +448,47 @@ private:
                 for (int k = 0; k < 8; ++k)
                     if (criba[8 * w + k] & 0x80) Candidato(inicio + uint32_t(8 * w + k));
             }
+        }
+    }
+
+    // The whole interval in one block, as for every number up to about 70 digits: the roots
+    // are the starting points, and a prime at least as long as the block hits at most once
+    // per root (a miss adds to the spare byte past the end, so that no branch is needed).
+    void CribaUnBloque() {
+        uint8_t* criba = criba_.data();
+        const uint32_t largo = b_.longitud;
+        std::memset(criba, b_.inicio, largo);
+        const uint32_t* p = b_.p.data();
+        const uint8_t* logp = b_.logp.data();
+        const uint32_t* s1 = sol1_.data();
+        const uint32_t* s2 = sol2_.data();
+        const uint8_t* salta = salta_.data();
+        for (int k = b_.primerCribado; k < b_.primerGrande; ++k) {
+            if (salta[k]) continue;
+            const uint32_t q = p[k];
+            const uint8_t lg = logp[k];
+            uint32_t j1 = s1[k], j2 = s2[k];
+            if (j1 > j2) std::swap(j1, j2);
+            while (j2 < largo) {
+                criba[j1] += lg;
+                criba[j2] += lg;
+                j1 += q;
+                j2 += q;
+            }
+            if (j1 < largo) criba[j1] += lg;
+        }
+        for (int k = b_.primerGrande; k < F_; ++k) {
+            // The primes of A have both roots beyond the block (p - 1).
+            const uint8_t lg = logp[k];
+            criba[std::min(s1[k], largo)] += lg;
+            criba[std::min(s2[k], largo)] += lg;
+        }
+        for (uint32_t w = 0; w < largo / 8; ++w) {
+            uint64_t ocho;
+            std::memcpy(&ocho, criba + 8 * w, sizeof ocho);
+            if (!(ocho & 0x8080808080808080ULL)) continue;
+            for (int k = 0; k < 8; ++k)
+                if (criba[8 * w + k] & 0x80) Candidato(8 * w + uint32_t(k));
         }
     }
 
