@@ -413,6 +413,9 @@ private:
     }
 
     void Criba() {
+        fmpz_mul(C_, B_, B_);
+        fmpz_sub(C_, C_, b_.kn);
+        fmpz_divexact(C_, C_, A_);
         if (b_.longitud <= kBloque) return CribaUnBloque();
         std::copy(sol1_.begin(), sol1_.end(), sig1_.begin());
         std::copy(sol2_.begin(), sol2_.end(), sig2_.begin());
@@ -494,7 +497,7 @@ private:
 
     void Divide(int i, Z& valor) {
         const uint32_t p = b_.p[size_t(i)];
-        while (fmpz_fdiv_ui(valor, p) == 0) {
+        while (ModP(valor, p, b_.preinv[size_t(i)]) == 0) {
             fmpz_divexact_ui(valor, valor, p);
             factores_.push_back(uint32_t(i));
         }
@@ -505,11 +508,12 @@ private:
         const slong x = slong(j) - b_.M;
         Z& y = y_;
         Z& valor = valor_;
+        // y = Ax + B, and the value A x^2 + 2Bx + C = (y + B) x + C.
         fmpz_mul_si(y, A_, x);
         fmpz_add(y, y, B_);
-        fmpz_mul(valor, y, y);
-        fmpz_sub(valor, valor, b_.kn);
-        fmpz_divexact(valor, valor, A_);
+        fmpz_add(valor, y, B_);
+        fmpz_mul_si(valor, valor, x);
+        fmpz_add(valor, valor, C_);
         factores_.clear();
         if (fmpz_sgn(valor) < 0) {
             factores_.push_back(0);
@@ -552,7 +556,7 @@ private:
     Almacen& almacen_;
     std::mt19937_64 azar_;
     const int F_;
-    Z A_, B_, y_, valor_;
+    Z A_, B_, C_, y_, valor_;
     std::vector<Z> Bl_;
     std::vector<int> q_;
     std::vector<uint32_t> sol1_, sol2_, sig1_, sig2_;
