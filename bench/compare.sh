@@ -255,10 +255,13 @@ caso_primo_aleatorio() {
     done
     # The last prime of each side is checked by the other program: quelda's by gp.
     cronometra "$num" randprime 2000
-    local x
+    local x veredicto
     x=$(<"$salida")
-    [[ $(pari "print(isprime($x) && #binary($x) == 2000)" 2>/dev/null) == 1 ]] ||
-        falla "quelda-num randprime 2000 gave a number that is not a 2000-bit prime"
+    # gp proves it (APR-CL, on several threads); its own failures are told apart from a wrong
+    # prime by what it printed.
+    veredicto=$(pari "print(ispseudoprime($x), \" \", #binary($x), \" \", isprime($x))" 2>"$errores")
+    [[ $veredicto == "1 2000 1" ]] ||
+        falla "quelda-num randprime 2000 gave ${x:0:20}... (${#x} digits): gp says '$veredicto' (BPSW, bits, proof) $(grep -v Warning "$errores" | head -c 300)"
     contra_par "randprime 2000 (${randprime_runs} runs)" 0.5 PARI \
         "$(mediana "${tq[@]}")" "$(mediana "${tp[@]}")"
 }

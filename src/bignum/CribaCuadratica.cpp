@@ -40,19 +40,19 @@ constexpr uint32_t kPisoCriba = 40;
 // Relations beyond the size of the system, so that it has dependencies to spare.
 constexpr int kSobrantes = 64;
 
-// By the size of kn in bits: primes in the factor base, 32 KB blocks of the interval (a part
-// of one for the smallest numbers), the large-prime bound as a multiple of the largest prime of
+// By the size of kn in bits: primes in the factor base, the share of a 32 KB block that the
+// interval takes (one block at most: a longer interval only costs more), the large-prime bound as a multiple of the largest prime of
 // the base, and how many bits below the expected size of a value (less the large prime) a
 // sieve total may fall and still be tried. Measured on this machine's class of hardware.
 struct Parametros {
-    double bits, primos, bloques, grande, holgura;
+    double bits, primos, parteBloque, grande, holgura;
 };
 constexpr Parametros kTabla[] = {
     {64, 78, 0.25, 80, 6},      {100, 180, 0.25, 120, 7},   {128, 420, 1, 160, 8},
     {150, 850, 1, 200, 8},      {166, 1300, 1, 240, 9},     {183, 2200, 1, 280, 9},
     {200, 3400, 1, 320, 10},    {216, 5500, 1, 360, 10},    {233, 9100, 1, 400, 11},
-    {250, 14300, 2, 440, 11},   {266, 23400, 2, 480, 12},   {300, 41600, 2, 560, 12},
-    {366, 78000, 2, 640, 13},
+    {250, 14300, 1, 440, 11},   {266, 23400, 1, 480, 12},   {300, 41600, 1, 560, 12},
+    {366, 78000, 1, 640, 13},
 };
 
 Parametros ParametrosPara(double bits) {
@@ -65,7 +65,7 @@ Parametros ParametrosPara(double bits) {
     const Parametros& b = kTabla[i];
     const double t = (bits - a.bits) / (b.bits - a.bits);
     auto mezcla = [t](double x, double y) { return x + t * (y - x); };
-    return {bits, mezcla(a.primos, b.primos), mezcla(a.bloques, b.bloques),
+    return {bits, mezcla(a.primos, b.primos), mezcla(a.parteBloque, b.parteBloque),
             mezcla(a.grande, b.grande), mezcla(a.holgura, b.holgura)};
 }
 
@@ -180,9 +180,8 @@ bool PreparaBase(const Z& n, Base& b, Z& factor) {
     const int F = int(b.p.size());
     b.primerCribado = 2;
     while (b.primerCribado < F && b.p[size_t(b.primerCribado)] < kPisoCriba) ++b.primerCribado;
-    // Whole blocks, or a part of one (a multiple of 64 bytes) for small numbers.
-    b.longitud = par.bloques >= 1 ? uint32_t(std::lround(par.bloques)) * kBloque
-                                  : std::max(1024u, uint32_t(kBloque * par.bloques) / 64 * 64);
+    // A block, or a part of it (a multiple of 64 bytes) for small numbers.
+    b.longitud = std::clamp(uint32_t(kBloque * par.parteBloque) / 64 * 64, 1024u, uint32_t(kBloque));
     b.M = int(b.longitud / 2);
     b.grande = uint64_t(double(b.p.back()) * par.grande);
     // The values reach about M·sqrt(kn/2); those that split leave at most the large prime.
@@ -277,8 +276,6 @@ public:
         : b_(b), almacen_(almacen), azar_(semilla), F_(int(b.p.size())) {
         sol1_.resize(size_t(F_));
         sol2_.resize(size_t(F_));
-        sig1_.resize(size_t(F_));
-        sig2_.resize(size_t(F_));
         salta_.assign(size_t(F_), 0);
         bainv_.assign(size_t(b.s), std::vector<uint32_t>(size_t(F_)));
         Bl_.resize(size_t(b.s));
@@ -416,47 +413,12 @@ private:
         fmpz_mul(C_, B_, B_);
         fmpz_sub(C_, C_, b_.kn);
         fmpz_divexact(C_, C_, A_);
-        if (b_.longitud <= kBloque) return CribaUnBloque();
-        std::copy(sol1_.begin(), sol1_.end(), sig1_.begin());
-        std::copy(sol2_.begin(), sol2_.end(), sig2_.begin());
-        uint8_t* criba = criba_.data();
-        for (uint32_t inicio = 0; inicio < b_.longitud; inicio += kBloque) {
-            const uint32_t fin = std::min(inicio + kBloque, b_.longitud);
-            const uint32_t largo = fin - inicio;
-            std::memset(criba, b_.inicio, largo);
-            for (int k = b_.primerCribado; k < F_; ++k) {
-                if (salta_[size_t(k)]) continue;
-                const uint32_t p = b_.p[size_t(k)];
-                const uint8_t lg = b_.logp[size_t(k)];
-                uint32_t j1 = sig1_[size_t(k)], j2 = sig2_[size_t(k)];
-                if (j1 > j2) std::swap(j1, j2);
-                // Both roots step together while the larger one stays in the block.
-                while (j2 < fin) {
-                    criba[j1 - inicio] += lg;
-                    criba[j2 - inicio] += lg;
-                    j1 += p;
-                    j2 += p;
-                }
-                if (j1 < fin) {
-                    criba[j1 - inicio] += lg;
-                    j1 += p;
-                }
-                sig1_[size_t(k)] = j1;
-                sig2_[size_t(k)] = j2;
-            }
-            for (uint32_t w = 0; w < largo / 8; ++w) {
-                uint64_t ocho;
-                std::memcpy(&ocho, criba + 8 * w, sizeof ocho);
-                if (!(ocho & 0x8080808080808080ULL)) continue;
-                for (int k = 0; k < 8; ++k)
-                    if (criba[8 * w + k] & 0x80) Candidato(inicio + uint32_t(8 * w + k));
-            }
-        }
+        CribaUnBloque();
     }
 
-    // The whole interval in one block, as for every number up to about 70 digits: the roots
-    // are the starting points, and a prime at least as long as the block hits at most once
-    // per root (a miss adds to the spare byte past the end, so that no branch is needed).
+    // The interval is one block: the roots are the starting points, and a prime at least as
+    // long as the block hits at most once per root (a miss adds to the spare byte past the
+    // end, so that no branch is needed).
     void CribaUnBloque() {
         uint8_t* criba = criba_.data();
         const uint32_t largo = b_.longitud;
@@ -559,7 +521,7 @@ private:
     Z A_, B_, C_, y_, valor_;
     std::vector<Z> Bl_;
     std::vector<int> q_;
-    std::vector<uint32_t> sol1_, sol2_, sig1_, sig2_;
+    std::vector<uint32_t> sol1_, sol2_;
     std::vector<std::vector<uint32_t>> bainv_;
     std::vector<uint8_t> salta_;
     std::vector<uint8_t> criba_;

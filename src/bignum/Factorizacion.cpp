@@ -1,7 +1,7 @@
 // The factorization engine. Trial division, then the open pieces one at a time, smallest
 // first: perfect powers, primality, and by size either our own quadratic sieve at once (up to
 // 45 digits) or Pollard rho, GMP-ECM on every core and then the quadratic sieve, ours
-// in-process below 90 digits, FLINT's in a child process from there on. Every prime found is
+// in-process below 100 digits, FLINT's in a child process from there on. Every prime found is
 // divided out of every piece at once, and pieces that share a factor are split by their gcd,
 // so a piece set aside comes back as soon as anything about it changes, and what is left when
 // the time runs out is exactly what nobody could split.
@@ -47,7 +47,7 @@ constexpr int kDigitosSoloCriba = 45;
 // our dense linear algebra, which grows with the cube of the factor base, starts to tell);
 // below it ours runs in-process. The variable QUELDA_CRIBA_HIJA_DESDE or
 // FijaCifrasCribaHija moves the boundary (the tests of the child use it).
-constexpr int kCifrasCribaHija = 90;
+constexpr int kCifrasCribaHija = 100;
 std::atomic<int> gCifrasCribaHija{[] {
     const char* v = std::getenv("QUELDA_CRIBA_HIJA_DESDE");
     const int c = v ? std::atoi(v) : 0;
@@ -268,13 +268,13 @@ bool Rho(Trabajo& t, const Z& c, Z& factor) {
 }
 
 // Seconds the sieve needs for a number of this many digits on this machine's class of
-// hardware. Ours, on every core: about 0.25 s at 60 digits on 15 cores and twelve times more
+// hardware. Ours, on every core: about 0.2 s at 60 digits on 15 cores and ten times more
 // every ten digits; its threads share the caches, so 2 cores take five times as long, not
 // seven and a half. FLINT's above its range: about 1 s at 60 digits and seven times more
 // every ten digits.
 double TiempoCriba(int digitos) {
     if (CribaPropia(digitos))
-        return 0.25 * std::pow(10.0, (digitos - 60) / 9.3) * std::pow(15.0 / Nucleos(), 0.8);
+        return 0.2 * std::pow(10.0, (digitos - 60) / 9.5) * std::pow(15.0 / Nucleos(), 0.8);
     return std::pow(10.0, (digitos - 60) / 11.8);
 }
 

@@ -24,5 +24,5 @@ Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
 void FijaProgramaCriba(const std::string& ruta);
 
 // Pieces of at least this many digits go to FLINT's sieve in the child program, smaller ones
-// to our own sieve in-process (0: the default, 90, or the variable QUELDA_CRIBA_HIJA_DESDE).
+// to our own sieve in-process (0: the default, 100, or the variable QUELDA_CRIBA_HIJA_DESDE).
 void FijaCifrasCribaHija(int cifras);
