@@ -41,17 +41,18 @@ constexpr uint32_t kPisoCriba = 40;
 constexpr int kSobrantes = 64;
 
 // By the size of kn in bits: primes in the factor base, the share of a 32 KB block that the
-// interval takes (one block at most: a longer interval only costs more), the large-prime bound as a multiple of the largest prime of
-// the base, and how many bits below the expected size of a value (less the large prime) a
-// sieve total may fall and still be tried. Measured on this machine's class of hardware.
+// interval takes (one block at most: a longer interval only costs more), the large-prime bound as a
+// multiple of the largest prime of the base, and how many bits below the expected size of a value
+// (less the large prime) a sieve total may fall and still be tried. Measured on this machine's
+// class of hardware.
 struct Parametros {
     double bits, primos, parteBloque, grande, holgura;
 };
 constexpr Parametros kTabla[] = {
-    {64, 78, 0.25, 80, 6},      {100, 180, 0.25, 120, 7},   {128, 420, 1, 160, 8},
-    {150, 850, 1, 200, 8},      {166, 1300, 1, 240, 9},     {183, 2200, 1, 280, 9},
-    {200, 3400, 1, 320, 10},    {216, 5500, 1, 360, 10},    {233, 9100, 1, 400, 11},
-    {250, 14300, 1, 440, 11},   {266, 23400, 1, 480, 12},   {300, 41600, 1, 560, 12},
+    {64, 78, 0.25, 80, 6},    {100, 180, 0.25, 120, 7}, {128, 420, 1, 160, 8},
+    {150, 850, 1, 200, 8},    {166, 1300, 1, 240, 9},   {183, 2200, 1, 280, 9},
+    {200, 3400, 1, 320, 10},  {216, 5500, 1, 360, 10},  {233, 9100, 1, 400, 11},
+    {250, 14300, 1, 440, 11}, {266, 23400, 1, 480, 12}, {300, 41600, 1, 560, 12},
     {366, 78000, 1, 640, 13},
 };
 
@@ -104,9 +105,14 @@ ulong Multiplicador(const Z& n) {
     for (const ulong k : kCandidatos) {
         double valor = -0.5 * std::log(double(k));
         switch ((k * n8) % 8) {
-            case 1: valor += 2 * std::log(2.0); break;
-            case 5: valor += std::log(2.0); break;
-            default: valor += 0.5 * std::log(2.0);
+            case 1:
+                valor += 2 * std::log(2.0);
+                break;
+            case 5:
+                valor += std::log(2.0);
+                break;
+            default:
+                valor += 0.5 * std::log(2.0);
         }
         for (int i = 1; i <= kPrimos; ++i) {
             const ulong p = primos[i];
@@ -181,7 +187,8 @@ bool PreparaBase(const Z& n, Base& b, Z& factor) {
     b.primerCribado = 2;
     while (b.primerCribado < F && b.p[size_t(b.primerCribado)] < kPisoCriba) ++b.primerCribado;
     // A block, or a part of it (a multiple of 64 bytes) for small numbers.
-    b.longitud = std::clamp(uint32_t(kBloque * par.parteBloque) / 64 * 64, 1024u, uint32_t(kBloque));
+    b.longitud =
+        std::clamp(uint32_t(kBloque * par.parteBloque) / 64 * 64, 1024u, uint32_t(kBloque));
     b.M = int(b.longitud / 2);
     b.grande = uint64_t(double(b.p.back()) * par.grande);
     // The values reach about M·sqrt(kn/2); those that split leave at most the large prime.
@@ -306,8 +313,7 @@ private:
         std::uniform_int_distribution<int> elige(b_.desdeA, b_.hastaA);
         for (int intentos = 0; int(q_.size()) < s - 1 && intentos < 1000; ++intentos) {
             const int j = elige(azar_);
-            if (b_.raiz[size_t(j)] == 0 || std::find(q_.begin(), q_.end(), j) != q_.end())
-                continue;
+            if (b_.raiz[size_t(j)] == 0 || std::find(q_.begin(), q_.end(), j) != q_.end()) continue;
             q_.push_back(j);
             log2A += b_.log2p[size_t(j)];
         }
@@ -315,12 +321,14 @@ private:
         // The last prime brings A closest to its ideal size.
         const double falta = std::exp2(b_.log2T - log2A);
         int j = int(std::lower_bound(b_.p.begin() + b_.primerCribado, b_.p.end(),
-                                     uint32_t(std::min(falta, 4e9))) - b_.p.begin());
+                                     uint32_t(std::min(falta, 4e9))) -
+                    b_.p.begin());
         j = std::clamp(j, b_.primerCribado, F_ - 1);
-        if (j > b_.primerCribado && std::fabs(b_.p[size_t(j - 1)] - falta) < std::fabs(b_.p[size_t(j)] - falta))
+        if (j > b_.primerCribado &&
+            std::fabs(b_.p[size_t(j - 1)] - falta) < std::fabs(b_.p[size_t(j)] - falta))
             --j;
-        for (int paso = 1; b_.raiz[size_t(j)] == 0 || std::find(q_.begin(), q_.end(), j) != q_.end();
-             ++paso) {
+        for (int paso = 1;
+             b_.raiz[size_t(j)] == 0 || std::find(q_.begin(), q_.end(), j) != q_.end(); ++paso) {
             j += (paso % 2 ? paso : -paso);
             if (j < b_.primerCribado || j >= F_) return false;
         }
@@ -496,7 +504,8 @@ private:
             }
             // p divides the value when j is one of its roots modulo p.
             const uint32_t inv = b_.inverso[size_t(i)], tope = b_.cociente[size_t(i)];
-            if ((j + p - sol1_[size_t(i)]) * inv <= tope || (j + p - sol2_[size_t(i)]) * inv <= tope) {
+            if ((j + p - sol1_[size_t(i)]) * inv <= tope ||
+                (j + p - sol2_[size_t(i)]) * inv <= tope) {
                 Divide(i, valor);
                 if (fmpz_is_one(valor)) break;
             }
@@ -538,7 +547,8 @@ bool Recolecta(const Base& b, Almacen& almacen, int hilos, int objetivo, uint64_
     }
     almacen.parar = false;
     const auto semilla = [&](int h) {
-        return (ronda << 32) ^ (uint64_t(h) * 0x9E3779B97F4A7C15ULL) ^ fmpz_fdiv_ui(b.n, 1000000007);
+        return (ronda << 32) ^ (uint64_t(h) * 0x9E3779B97F4A7C15ULL) ^
+               fmpz_fdiv_ui(b.n, 1000000007);
     };
     // One thread is the calling one: a small number is done before a thread would start.
     if (hilos <= 1) {
@@ -612,8 +622,9 @@ void Reduce(std::vector<Fila>& filas, std::vector<uint8_t>& viva, int F) {
             if (tocada[size_t(c)]) continue;
             filasDe.clear();
             for (const int r : lista[size_t(c)])
-                if (viva[size_t(r)] && std::binary_search(filas[size_t(r)].columnas.begin(),
-                                                          filas[size_t(r)].columnas.end(), uint32_t(c)))
+                if (viva[size_t(r)] &&
+                    std::binary_search(filas[size_t(r)].columnas.begin(),
+                                       filas[size_t(r)].columnas.end(), uint32_t(c)))
                     filasDe.push_back(r);
             if (filasDe.empty() || filasDe.size() > kFusion) continue;
             cambio = true;
