@@ -534,8 +534,8 @@ void Recorrido::BuclesYCierre() {
     Teclea(Hijo<QLineEdit>(funciones, QStringLiteral("TxtCapInicial")), QStringLiteral("196"));
 
     // Each loop starts inside the one before (a click returns only when its loop ends), and
-    // the main window is closed from inside the last. FibR(40) comes last and the close soon
-    // after it: a fast machine runs it in about 0.3 s.
+    // the main window is closed from inside the last. FibR(40) comes last, as a fast machine
+    // runs it in about 0.3 s.
     const std::pair<QWidget*, const char*> bucles[] = {{primos, "BtnCriba"},
                                                        {primos, "BtnFactoriza"},
                                                        {funciones, "cmdHail"},

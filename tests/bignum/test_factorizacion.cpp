@@ -390,8 +390,9 @@ TEST_F(CribaLimpia, UnPadreMatadoNoDejaCribaNiCarpeta) {
 }
 
 // Semiprimes of two primes of the same size (PARI/GP: randomprime in [sqrtint(10^(d-1)) + 1,
-// sqrtint(10^d - 1)] twice after setrand(d)), from just above a word to 58 digits; a product of three primes; p^2·q; and a prime of the factor base
-// times a large prime.
+// sqrtint(10^d - 1)] twice after setrand(d)), from just above a word to 58 digits; a product of
+// three primes; p^2·q; and a prime of the factor base times a large prime, which the sieve
+// finds while it builds its base.
 struct CasoCriba {
     const char* n;
     Factores factores;
