@@ -30,6 +30,8 @@
 #include <flint/fmpz.h>
 #include <flint/ulong_extras.h>
 
+#include "bignum/PrimosPequenos.h"
+
 namespace {
 
 // Bytes of the sieve that one pass covers: it stays in the first-level cache.
@@ -96,7 +98,7 @@ ulong Multiplicador(const Z& n) {
                                             29, 31, 33, 35, 37, 39, 41, 43, 47, 51, 53,
                                             55, 57, 59, 61, 65, 67, 69, 71, 73};
     constexpr int kPrimos = 60;
-    const ulong* primos = n_primes_arr_readonly(kPrimos + 1);
+    const auto& primos = kPrimosPequenos;
     std::vector<ulong> resto(kPrimos);
     for (int i = 1; i <= kPrimos; ++i) resto[size_t(i - 1)] = fmpz_fdiv_ui(n, primos[i]);
     const ulong n8 = fmpz_fdiv_ui(n, 8);
@@ -149,8 +151,10 @@ struct Base {
     // For an odd p: its inverse modulo 2^32 and (2^32 - 1) / p; p divides d exactly when
     // d·inverse (mod 2^32) is at most that quotient, a multiplication instead of a division.
     std::vector<uint32_t> inverso, cociente;
-    std::vector<ulong> preinv;  // FLINT's precomputed inverse of each p, for remainders
-    int primerGrande = 0;       // the first prime not below the interval's length
+    std::vector<ulong> preinv;       // FLINT's precomputed inverse of each p, for remainders
+    std::vector<uint32_t> mModP;     // M mod p: the roots are counted from the interval's start
+    std::vector<uint8_t> sinRaices;  // the primes of k, tried by division only
+    int primerGrande = 0;            // the first prime not below the interval's length
 };
 
 // Builds the factor base; false with a factor of n in `factor` when a prime of it divides n.
@@ -201,7 +205,13 @@ bool PreparaBase(const Z& n, Base& b, Z& factor) {
     b.inverso.resize(size_t(F));
     b.cociente.resize(size_t(F));
     b.preinv.resize(size_t(F));
-    for (int i = 1; i < F; ++i) b.preinv[size_t(i)] = n_preinvert_limb(b.p[size_t(i)]);
+    b.mModP.resize(size_t(F));
+    b.sinRaices.resize(size_t(F));
+    for (int i = 1; i < F; ++i) {
+        b.preinv[size_t(i)] = n_preinvert_limb(b.p[size_t(i)]);
+        b.mModP[size_t(i)] = uint32_t(b.M % b.p[size_t(i)]);
+        b.sinRaices[size_t(i)] = b.raiz[size_t(i)] == 0;
+    }
     b.primerGrande = b.primerCribado;
     while (b.primerGrande < F && b.p[size_t(b.primerGrande)] < b.longitud) ++b.primerGrande;
     for (int i = 2; i < F; ++i) {
@@ -283,7 +293,7 @@ public:
         : b_(b), almacen_(almacen), azar_(semilla), F_(int(b.p.size())) {
         sol1_.resize(size_t(F_));
         sol2_.resize(size_t(F_));
-        salta_.assign(size_t(F_), 0);
+        salta_.resize(size_t(F_));
         bainv_.assign(size_t(b.s), std::vector<uint32_t>(size_t(F_)));
         Bl_.resize(size_t(b.s));
         criba_.resize(kBloque + 1);
@@ -361,11 +371,10 @@ private:
         fmpz_sub(c, c, b_.kn);
         if (!fmpz_divisible(c, A_)) return false;
 
-        std::fill(salta_.begin(), salta_.end(), 0);
+        std::copy(b_.sinRaices.begin(), b_.sinRaices.end(), salta_.begin());
         for (const int i : q_) salta_[size_t(i)] = 1;
         for (int i = b_.primerCribado; i < F_; ++i) {
             const uint32_t p = b_.p[size_t(i)];
-            if (b_.raiz[size_t(i)] == 0) salta_[size_t(i)] = 1;
             if (salta_[size_t(i)]) {
                 // Steps of 0 keep the roots at p - 1, beyond the block for a large prime.
                 for (int l = 0; l < s; ++l) bainv_[size_t(l)][size_t(i)] = 0;
@@ -376,7 +385,7 @@ private:
             const ulong ainv = n_invmod(ModP(A_, p, pinv), p);
             const uint32_t bm = ModP(B_, p, pinv);
             const uint32_t t = b_.raiz[size_t(i)];
-            const uint32_t mm = uint32_t(b_.M % p);
+            const uint32_t mm = b_.mModP[size_t(i)];
             const uint32_t r1 = MulMod((t + p - bm) % p, ainv, p);
             const uint32_t r2 = MulMod((2 * uint64_t(p) - t - bm) % p, ainv, p);
             sol1_[size_t(i)] = (r1 + mm) % p;
@@ -395,39 +404,35 @@ private:
         const bool resta = ((i >> (v + 1)) & 1) == 0;
         Z doble;
         fmpz_mul_2exp(doble, Bl_[size_t(v)], 1);
-        const std::vector<uint32_t>& paso = bainv_[size_t(v)];
-        if (resta) {
+        // B falls by 2B_l: the roots ainv·(±t − B) rise by the step; B rises: they fall by it.
+        if (resta)
             fmpz_sub(B_, B_, doble);
-            for (int k = b_.primerCribado; k < F_; ++k) {
-                const uint32_t p = b_.p[size_t(k)];
-                uint32_t a = sol1_[size_t(k)] + paso[size_t(k)];
-                uint32_t c = sol2_[size_t(k)] + paso[size_t(k)];
-                sol1_[size_t(k)] = a >= p ? a - p : a;
-                sol2_[size_t(k)] = c >= p ? c - p : c;
-            }
-        } else {
+        else
             fmpz_add(B_, B_, doble);
+        const std::vector<uint32_t>& paso = bainv_[size_t(v)];
+        // One loop, made twice so that the direction is not decided per prime.
+        const auto mueve = [&](auto avance) {
             for (int k = b_.primerCribado; k < F_; ++k) {
                 const uint32_t p = b_.p[size_t(k)];
-                uint32_t a = sol1_[size_t(k)] + p - paso[size_t(k)];
-                uint32_t c = sol2_[size_t(k)] + p - paso[size_t(k)];
+                const uint32_t d = avance(p, paso[size_t(k)]);
+                const uint32_t a = sol1_[size_t(k)] + d, c = sol2_[size_t(k)] + d;
                 sol1_[size_t(k)] = a >= p ? a - p : a;
                 sol2_[size_t(k)] = c >= p ? c - p : c;
             }
-        }
-    }
-
-    void Criba() {
-        fmpz_mul(C_, B_, B_);
-        fmpz_sub(C_, C_, b_.kn);
-        fmpz_divexact(C_, C_, A_);
-        CribaUnBloque();
+        };
+        if (resta)
+            mueve([](uint32_t, uint32_t s) { return s; });
+        else
+            mueve([](uint32_t p, uint32_t s) { return p - s; });
     }
 
     // The interval is one block: the roots are the starting points, and a prime at least as
     // long as the block hits at most once per root (a miss adds to the spare byte past the
     // end, so that no branch is needed).
-    void CribaUnBloque() {
+    void Criba() {
+        fmpz_mul(C_, B_, B_);
+        fmpz_sub(C_, C_, b_.kn);
+        fmpz_divexact(C_, C_, A_);
         uint8_t* criba = criba_.data();
         const uint32_t largo = b_.longitud;
         std::memset(criba, b_.inicio, largo);
@@ -510,17 +515,14 @@ private:
                 if (fmpz_is_one(valor)) break;
             }
         }
+        const bool completa = fmpz_is_one(valor);
+        if (!completa && !(fmpz_abs_fits_ui(valor) && fmpz_get_ui(valor) < b_.grande)) return;
         Relacion rel;
-        if (fmpz_is_one(valor)) {
-            fmpz_mod(rel.y, y, b_.n);
-            rel.factores = factores_;
-            almacen_.Completa(std::move(rel));
-        } else if (fmpz_abs_fits_ui(valor) && fmpz_get_ui(valor) < b_.grande) {
-            fmpz_mod(rel.y, y, b_.n);
-            rel.factores = factores_;
-            rel.grande = fmpz_get_ui(valor);
-            almacen_.Parcial(std::move(rel), b_.n);
-        }
+        fmpz_mod(rel.y, y, b_.n);
+        rel.factores = factores_;
+        if (completa) return almacen_.Completa(std::move(rel));
+        rel.grande = fmpz_get_ui(valor);
+        almacen_.Parcial(std::move(rel), b_.n);
     }
 
     const Base& b_;

@@ -10,7 +10,6 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -28,6 +27,7 @@
 #include "bignum/CribaHija.h"
 #include "bignum/Enteros.h"
 #include "bignum/MotorEcm.h"
+#include "bignum/PrimosPequenos.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 
 // Trial division covers the primes below 2^16 (there are 6542); four of them multiply into
 // one word, so a single remainder of the big number serves four primes.
-constexpr ulong kPrimosTentativa = 6542;
+constexpr ulong kPrimosTentativa = kCuantosPrimosPequenos;
 constexpr int kPrimosPorPalabra = 4;
 // Primes up to this many digits are proven; larger ones are accepted on BPSW.
 constexpr size_t kDigitosProbados = 300;
@@ -146,23 +146,8 @@ int Nucleos() {
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// The primes below 2^16, found when the program is compiled (FLINT's table takes longer to make
-// than a small factorization).
-constexpr auto kPrimosPequenos = [] {
-    std::array<ulong, kPrimosTentativa> primos{};
-    std::array<bool, 65536> compuesto{};
-    size_t k = 0;
-    for (uint32_t i = 2; i < 65536; ++i) {
-        if (compuesto[i]) continue;
-        primos[k++] = i;
-        for (uint64_t j = uint64_t(i) * i; j < 65536; j += i) compuesto[j] = true;
-    }
-    return primos;
-}();
-static_assert(kPrimosPequenos.back() == 65521);
-
 void DivisionTentativa(Trabajo& t, Z& n) {
-    const ulong* primos = kPrimosPequenos.data();
+    const auto& primos = kPrimosPequenos;
     for (ulong i = 0; i < kPrimosTentativa; i += kPrimosPorPalabra) {
         if (fmpz_abs_fits_ui(n) && fmpz_get_ui(n) / primos[i] < primos[i]) break;
         // A huge number takes a while, so the budget applies; a small one always gets through.
@@ -284,7 +269,8 @@ bool CribaPosible(const Limite& limite, int digitos) {
     return limite.cabe(TiempoCriba(digitos) / 4);
 }
 
-// Threads for our sieve: below 40 digits a thread's start costs about what it brings.
+// Threads for our sieve: on small numbers a thread's start costs about what it brings (below
+// 33 digits the calling thread sieves alone).
 int HilosCribaPropia(int digitos) {
     const int nucleos = Nucleos();
     if (digitos < 33) return 1;

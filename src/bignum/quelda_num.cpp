@@ -206,12 +206,12 @@ int Escribe(std::string_view resultado) {
     return 0;
 }
 
-// The result a library call leaves in its text (empty on failure), cleaned as the windows
-// clean it.
+// The result a library call leaves in its text, cleaned as the windows clean it; nothing
+// when the call fails (its answer is 0) or leaves the text empty.
 template <class Llamada>
 int EscribeLlamada(Llamada&& llamada) {
     std::string r;
-    llamada(r);
+    if (!llamada(r)) r.clear();
     return Escribe(LimpiaTexto<char>(r));
 }
 
