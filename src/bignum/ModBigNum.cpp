@@ -83,6 +83,31 @@ QString EvaluaExpresion(QString& expresion, std::optional<double> cota, bool ent
     return e.valor ? DesdeWindows1252(*e.valor) : kError;
 }
 
+ValorEvaluado EvaluaSinAviso(const QString& expresion, std::optional<double> cota, bool entero) {
+    if (expresion.trimmed().isEmpty()) return {};
+    const Evaluacion e = EvaluaReescrita(Bytes(ReescribeMod(expresion)), cota, entero);
+    return {e.valor ? DesdeWindows1252(*e.valor) : kError, e.cotaSuperada};
+}
+
+bool ExpresionCostosa(const QString& expresion) {
+    // The evaluator's names: a letter, then letters and digits, compared without case.
+    const QString texto = ReescribeMod(expresion);
+    const auto letra = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    for (qsizetype i = 0; i < texto.size();) {
+        if (!letra(texto[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype inicio = i;
+        while (i < texto.size() && (letra(texto[i]) || texto[i].isDigit())) ++i;
+        const QString nombre = texto.mid(inicio, i - inicio);
+        if (nombre.compare(u"fi", Qt::CaseInsensitive) == 0 ||
+            nombre.compare(u"mcd", Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 void MuestraCotaSuperada(double cota) {
     MsgBox(QString::fromStdString(MensajeCota(cota)), Icono::Informacion,
            QString::fromUtf8(kTituloCota.data(), qsizetype(kTituloCota.size())));
@@ -99,7 +124,10 @@ QString ADecimal(const QString& racional) {
 }
 
 Moneda EvaluaMoneda(const QString& expresion, double cota) {
-    const QString r = EvaluaExpresion(expresion, cota, false);
+    return MonedaDeValor(EvaluaExpresion(expresion, cota, false));
+}
+
+Moneda MonedaDeValor(const QString& r) {
     // Any value the evaluator wrote counts, fractions included ("1/3" gives 0,3333).
     if (r.isEmpty() || r == kError) return Moneda();
     const QString decimal = ADecimal(r);

@@ -24,6 +24,18 @@ QString EvaluaExpresion(QString& expresion, std::optional<double> cota = std::nu
                         bool entero = false);
 QString EvaluaExpresion(const QString& expresion, std::optional<double> cota = std::nullopt,
                         bool entero = false);
+// Whether evaluating the text may take far longer than a window may wait: it calls Fi (a
+// factorization, up to the whole budget) or mcd (half a second on numbers of a million
+// digits). Every other text evaluates in milliseconds, whatever its size.
+bool ExpresionCostosa(const QString& expresion);
+// EvaluaExpresion without its message, for a worker thread: the caller shows the refused
+// bound (MuestraCotaSuperada) on the interface thread.
+struct ValorEvaluado {
+    QString valor;  // the evaluator's text: empty for blanks, "Error" for a failure
+    bool cotaSuperada = false;
+};
+ValorEvaluado EvaluaSinAviso(const QString& expresion, std::optional<double> cota = std::nullopt,
+                             bool entero = false);
 // The message of a refused bound, for callers that also refuse values below −bound.
 void MuestraCotaSuperada(double cota);
 // The "mod" rewriting alone (what EvaluaExpresion does to its argument).
@@ -36,6 +48,9 @@ QString ADecimal(const QString& racional);
 // An expression as a fixed-point number: 0 when it does not evaluate or exceeds the bound.
 // A value beyond the fixed-point range throws ErrorDesbordamiento.
 Moneda EvaluaMoneda(const QString& expresion, double cota);
+// The second half of EvaluaMoneda: an evaluated text as a fixed-point number (0 for "Error"
+// or the empty text).
+Moneda MonedaDeValor(const QString& valor);
 
 QString PrimoAleatorio(int16_t bits);
 QString InversoModular(const QString& a, const QString& m);

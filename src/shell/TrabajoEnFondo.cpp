@@ -8,13 +8,21 @@
 
 #include <QCoreApplication>
 
+#include <QWidget>
+
 #include "bignum/BigNum.h"
+#include "core/Dialogos.h"
+#include "shell/ModGlobal.h"
 
 struct Trabajo::Encargo::Estado {
     std::atomic<bool> parar{false};
     // Progress: the latest value, and whether a notice for it is already queued.
     std::atomic<qint64> valor{0};
     std::atomic<bool> avisoEnCola{false};
+    // A failure: set by the worker before its delivery is posted, read after it.
+    std::atomic<bool> fallo{false};
+    QString motivo;
+    std::mutex mutexMotivo;
     std::chrono::steady_clock::time_point ultimoAviso{};  // the worker's alone
     // Read only on the interface thread.
     QPointer<Trabajo> trabajo;
@@ -70,6 +78,12 @@ void Trabajo::Encargo::Avisa(qint64 valor) const {
     });
 }
 
+void Trabajo::Encargo::Falla(const QString& motivo) const {
+    std::lock_guard<std::mutex> cerrojo(estado_->mutexMotivo);
+    if (estado_->fallo.exchange(true)) return;
+    estado_->motivo = motivo;
+}
+
 Trabajo::Trabajo(QObject* dueno, QWidget* zonaOcupada)
     : QObject(dueno), zonaOcupada_(zonaOcupada) {}
 
@@ -95,10 +109,15 @@ bool Trabajo::LanzaGenerico(std::function<void(const Encargo&)> calculo,
     Registra(estado_);
     std::thread([estado = estado_, calculo = std::move(calculo)]() mutable {
         FijaParadaDelHilo(&estado->parar);
+        const Encargo encargo(estado);
         try {
-            calculo(Encargo(estado));
+            calculo(encargo);
+        } catch (const std::bad_alloc&) {
+            encargo.Falla(QStringLiteral("No queda memoria para este cálculo."));
+        } catch (const std::exception& e) {
+            encargo.Falla(QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            // A job that fails delivers what it has: its window decides what to show.
+            encargo.Falla(QString());
         }
         calculo = nullptr;
         FijaParadaDelHilo(nullptr);
@@ -115,9 +134,33 @@ void Trabajo::Entrega(quint64 numero, bool detenido) {
     if (!enCurso_ || numero != numero_) return;
     enCurso_ = false;
     Reactiva();
-    // The completion may start the next run at once.
+    const bool fallo = Fallido();
+    const QString motivo = Motivo();
+    // The completion may start the next run at once; a failure shows nothing as a result.
     const std::function<void(bool)> entrega = std::exchange(entrega_, nullptr);
-    if (entrega) entrega(detenido);
+    QPointer<Trabajo> vivo(this);
+    if (entrega) entrega(detenido || fallo);
+    if (fallo && vivo) MuestraFallo(motivo);
+}
+
+void Trabajo::MuestraFallo(const QString& motivo) {
+    QString titulo = QStringLiteral("Quelda");
+    if (auto* w = qobject_cast<QWidget*>(parent()); w && !w->window()->windowTitle().isEmpty())
+        titulo = w->window()->windowTitle();
+    QString texto = Texto(QStringLiteral("No se ha podido terminar el cálculo."));
+    // The reasons the program writes itself are keys of the language file.
+    if (!motivo.isEmpty()) texto += u'\n' + Texto(motivo);
+    MsgBox(texto, Icono::Critico, titulo);
+}
+
+bool Trabajo::Fallido() const {
+    return estado_ && estado_->fallo.load();
+}
+
+QString Trabajo::Motivo() const {
+    if (!estado_) return {};
+    std::lock_guard<std::mutex> cerrojo(estado_->mutexMotivo);
+    return estado_->motivo;
 }
 
 void Trabajo::Reactiva() {

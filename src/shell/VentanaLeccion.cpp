@@ -1,5 +1,7 @@
 #include "shell/VentanaLeccion.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,12 +20,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "bignum/ModBigNum.h"
 #include "core/Dialogos.h"
 #include "platform/Rutas.h"
 #include "platform/Sistema.h"
-#include "shell/ModGlobal.h"
 #include "shell/Accesibilidad.h"
 #include "shell/BotonMarcha.h"
+#include "shell/ModGlobal.h"
 #include "shell/TrabajoEnFondo.h"
 #include "shell/clsSesion.h"
 #include "widgets/Animacion.h"
@@ -69,9 +72,15 @@ VentanaLeccion::VentanaLeccion(const DescripcionLeccion& descripcion, QWidget* p
     setWindowIcon(IconoPorNombre(descripcion_.icono));
     setAttribute(Qt::WA_DeleteOnClose, false);
     switch (descripcion_.disposicion) {
-        case DescripcionLeccion::Disposicion::Pestanas: ConstruyePestanas(); break;
-        case DescripcionLeccion::Disposicion::Dialogo: ConstruyeDialogo(); break;
-        case DescripcionLeccion::Disposicion::Unica: ConstruyeUnica(); break;
+        case DescripcionLeccion::Disposicion::Pestanas:
+            ConstruyePestanas();
+            break;
+        case DescripcionLeccion::Disposicion::Dialogo:
+            ConstruyeDialogo();
+            break;
+        case DescripcionLeccion::Disposicion::Unica:
+            ConstruyeUnica();
+            break;
     }
     // The window sees the F1 key before its controls do.
     if (descripcion_.ayudaF1) qApp->installEventFilter(this);
@@ -84,7 +93,9 @@ VentanaLeccion::VentanaLeccion(const DescripcionLeccion& descripcion, QWidget* p
 
 // The key watcher goes first: the window's own children are torn down after this body, and
 // their last events must not reach a half-gone window.
-VentanaLeccion::~VentanaLeccion() { delete filtroTeclas_; }
+VentanaLeccion::~VentanaLeccion() {
+    delete filtroTeclas_;
+}
 
 QString VentanaLeccion::URL() const {
     const QString carpeta = Sesion().carpeta() + QStringLiteral("/");
@@ -117,11 +128,11 @@ void VentanaLeccion::ConstruyePestanas() {
     }
     capa->addWidget(tsTema);
     capa->addWidget(fichas_, 1);
-    connect(tsTema, &QTabBar::currentChanged, this,
-            [this](int i) { fichas_->setCurrentIndex(i); });
+    connect(tsTema, &QTabBar::currentChanged, this, [this](int i) { fichas_->setCurrentIndex(i); });
 
     // The introduction view lives in the first frame (the spreadsheet's help in its second).
-    const bool hojaCompleta = descripcion_.nombre == QStringLiteral("FormCalc") && panelesFicha_.size() >= 2;
+    const bool hojaCompleta =
+        descripcion_.nombre == QStringLiteral("FormCalc") && panelesFicha_.size() >= 2;
     const int fichaIntro = hojaCompleta ? 2 : 1;
     if (QFrame* ficha = PanelFicha(fichaIntro)) {
         auto* capaFicha = DisposicionConMargen(ficha, 50);
@@ -180,7 +191,9 @@ QFrame* VentanaLeccion::PanelFicha(int i) const {
     return panelesFicha_[i - 1];
 }
 
-int VentanaLeccion::FichaActual() const { return tsTema ? tsTema->currentIndex() + 1 : 0; }
+int VentanaLeccion::FichaActual() const {
+    return tsTema ? tsTema->currentIndex() + 1 : 0;
+}
 
 void VentanaLeccion::MuestraFicha(int i) {
     if (!tsTema || i < 1 || i > tsTema->count()) return;
@@ -357,8 +370,8 @@ QList<QWidget*> VentanaLeccion::EntradasDe(QWidget* zona, const QList<QWidget*>&
     if (!zona) return entradas;
     for (QWidget* w : zona->findChildren<QWidget*>()) {
         const bool entrada = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
-                             qobject_cast<QAbstractItemView*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
-                             qobject_cast<QTextEdit*>(w);
+                             qobject_cast<QAbstractItemView*>(w) ||
+                             qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
         if (entrada && w->isEnabled() && !excepto.contains(w)) entradas << w;
     }
     return entradas;
@@ -369,6 +382,177 @@ void VentanaLeccion::ReproduceVeredicto(Animacion* reproductor, bool acierto) {
     reproductor->Open(acierto ? Sesion().AVIEureka() : Sesion().AVIError());
     reproductor->Play(false);
     Accesibilidad::AnunciaVeredicto(reproductor, acierto);
+}
+
+// ---------------------------------------------------------------- reading boxes
+
+// The reading job of one page, and the button that stops it meanwhile.
+struct VentanaLeccion::LectorEnFondo {
+    Trabajo* trabajo = nullptr;
+    QWidget* pagina = nullptr;
+    QPointer<QAbstractButton> boton;
+    BotonMarcha* marcha = nullptr;
+    ParadaDeTexto texto;
+};
+
+// The reading job of one box's changes, and the newest text waiting for it to end.
+struct VentanaLeccion::LectorDeCambios {
+    Trabajo* trabajo = nullptr;
+    Lectura lectura;
+    std::function<void(const QString&)> entonces;
+    bool pendiente = false;
+};
+
+namespace {
+
+// The values of a reading; a refused bound shows its message here, on the interface thread.
+QStringList Entrega(const QList<VentanaLeccion::Lectura>& lecturas,
+                    const std::vector<ValorEvaluado>& evaluados) {
+    QStringList valores;
+    for (qsizetype i = 0; i < lecturas.size(); ++i) {
+        const ValorEvaluado& v = evaluados[size_t(i)];
+        if (v.cotaSuperada && lecturas[i].avisaCota) MuestraCotaSuperada(*lecturas[i].cota);
+        valores << (v.cotaSuperada ? kError : v.valor);
+    }
+    return valores;
+}
+
+std::vector<ValorEvaluado> Evalua(const QList<VentanaLeccion::Lectura>& lecturas,
+                                  const Trabajo::Encargo* encargo = nullptr) {
+    std::vector<ValorEvaluado> r;
+    for (const VentanaLeccion::Lectura& l : lecturas) {
+        if (encargo && encargo->Parado()) break;
+        r.push_back(EvaluaSinAviso(l.texto, l.cota, l.entero));
+    }
+    return r;
+}
+
+bool AlgunaCostosa(const QList<VentanaLeccion::Lectura>& lecturas) {
+    return std::any_of(lecturas.begin(), lecturas.end(),
+                       [](const VentanaLeccion::Lectura& l) { return ExpresionCostosa(l.texto); });
+}
+
+}  // namespace
+
+void VentanaLeccion::Lee(const QList<Lectura>& lecturas,
+                         std::function<void(const QStringList&)> entonces, const Parada& parada) {
+    if (!AlgunaCostosa(lecturas)) {
+        entonces(Entrega(lecturas, Evalua(lecturas)));
+        return;
+    }
+    LectorEnFondo& lector = LectorDe(parada.pagina);
+    if (lector.trabajo->EnCurso()) return;
+    lector.boton = parada.boton;
+    lector.marcha = parada.marcha;
+    if (lector.marcha)
+        lector.marcha->MuestraParada();
+    else if (lector.boton)
+        lector.texto.Marca(lector.boton);
+    LanzaLectura(lector, lecturas, std::move(entonces));
+}
+
+void VentanaLeccion::Lee(const Lectura& lectura, std::function<void(const QString&)> entonces,
+                         const Parada& parada) {
+    Lee(
+        QList<Lectura>{lectura},
+        [entonces = std::move(entonces)](const QStringList& v) { entonces(v.value(0)); }, parada);
+}
+
+VentanaLeccion::LectorEnFondo& VentanaLeccion::LectorDe(QWidget* pagina) {
+    std::unique_ptr<LectorEnFondo>& lector = lectores_[pagina];
+    if (!lector) {
+        lector = std::make_unique<LectorEnFondo>();
+        lector->pagina = pagina;
+        lector->trabajo = new Trabajo(this, this);
+    }
+    return *lector;
+}
+
+void VentanaLeccion::LanzaLectura(LectorEnFondo& lector, const QList<Lectura>& lecturas,
+                                  std::function<void(const QStringList&)> entonces) {
+    LectorEnFondo* l = &lector;
+    lector.trabajo->Lanza<std::vector<ValorEvaluado>>(
+        [lecturas](const Trabajo::Encargo& e) { return Evalua(lecturas, &e); },
+        [this, l, lecturas, entonces = std::move(entonces)](std::vector<ValorEvaluado> r,
+                                                            bool detenido) {
+            // The button gets its start look back first: the completion may start the
+            // computation the reading was for, which gives it the stop look again.
+            if (l->marcha)
+                l->marcha->MuestraInicio();
+            else
+                l->texto.Quita();
+            l->boton = nullptr;
+            l->marcha = nullptr;
+            if (detenido || cerrada_ || r.size() != size_t(lecturas.size())) return;
+            entonces(Entrega(lecturas, r));
+        },
+        EntradasDe(lector.pagina ? lector.pagina : this, {lector.boton.data()}));
+}
+
+bool VentanaLeccion::AtiendeLectura(QAbstractButton* pulsado) {
+    for (auto& [pagina, lector] : lectores_) {
+        if (!lector->trabajo->EnCurso()) continue;
+        if (lector->boton == pulsado) {
+            if (lector->marcha) lector->marcha->Detiene();
+            lector->trabajo->Detener();
+            return true;
+        }
+        if (!pagina || pagina->isAncestorOf(pulsado)) return true;
+    }
+    return false;
+}
+
+bool VentanaLeccion::Leyendo() const {
+    for (const auto& [pagina, lector] : lectores_)
+        if (lector->trabajo->EnCurso()) return true;
+    for (const auto& [caja, lector] : lectoresDeCambios_)
+        if (lector->trabajo->EnCurso()) return true;
+    return false;
+}
+
+void VentanaLeccion::LeeAlCambiar(QLineEdit* caja, const Lectura& lectura,
+                                  std::function<void(const QString&)> entonces) {
+    std::unique_ptr<LectorDeCambios>& lector = lectoresDeCambios_[caja];
+    if (!lector) {
+        lector = std::make_unique<LectorDeCambios>();
+        lector->trabajo = new Trabajo(this);
+    }
+    if (lector->trabajo->EnCurso()) {
+        // The running reading's value is stale already: stop it, and read the newest text
+        // when it has ended.
+        lector->lectura = lectura;
+        lector->entonces = std::move(entonces);
+        lector->pendiente = true;
+        lector->trabajo->Detener();
+        return;
+    }
+    if (!ExpresionCostosa(lectura.texto)) {
+        entonces(Entrega({lectura}, Evalua({lectura})).value(0));
+        return;
+    }
+    lector->lectura = lectura;
+    lector->entonces = std::move(entonces);
+    LanzaLecturaDeCambio(caja);
+}
+
+void VentanaLeccion::LanzaLecturaDeCambio(QLineEdit* caja) {
+    LectorDeCambios* l = lectoresDeCambios_[caja].get();
+    l->pendiente = false;
+    const Lectura lectura = l->lectura;
+    l->trabajo->Lanza<std::vector<ValorEvaluado>>(
+        [lectura](const Trabajo::Encargo& e) { return Evalua({lectura}, &e); },
+        [this, l, caja = QPointer<QLineEdit>(caja), lectura](std::vector<ValorEvaluado> r,
+                                                             bool detenido) {
+            if (!caja || cerrada_) return;
+            if (l->pendiente) {
+                // A newer text came meanwhile: it is read now, as if typed just now.
+                const Lectura nueva = l->lectura;
+                LeeAlCambiar(caja, nueva, std::exchange(l->entonces, nullptr));
+                return;
+            }
+            if (detenido || r.empty() || caja->text() != lectura.texto) return;
+            if (l->entonces) l->entonces(Entrega({lectura}, r).value(0));
+        });
 }
 
 VentanaLeccion* CreaLeccionProvisional(const QString& nombre, QWidget* parent) {

@@ -1,5 +1,12 @@
 #pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -7,17 +14,36 @@
 #include "shell/Lecciones.h"
 
 class Animacion;
+class BotonMarcha;
+class QAbstractButton;
 class QFrame;
 class QLineEdit;
 class QStackedWidget;
 class QTabBar;
 class QTabWidget;
 class QTextBrowser;
+class Trabajo;
 
+// One text to read, as EvaluaExpresion reads it.
+struct LecturaDeCaja {
+    QString texto;
+    std::optional<double> cota = std::nullopt;
+    bool entero = false;
+    // A refused bound shows "El mayor número permitido es …" (else it only gives "Error").
+    bool avisaCota = true;
+};
+// How a reading that runs as a job shows itself: the inputs of `pagina` (of the whole
+// window when null) go off but `boton`, which stops it meanwhile with the stop picture of
+// `marcha`, or with the "Detener" caption when it has none.
+struct ParadaDeLectura {
+    QWidget* pagina = nullptr;
+    QAbstractButton* boton = nullptr;
+    BotonMarcha* marcha = nullptr;
+};
 // What every lesson window shares: its caption and icon, the help page address `URL`, the page
 // layout (a tab strip over stacked page frames with the introduction view in the first, or a
-// tabbed dialog, or one page), F1 help where the lesson has it, the stop request of its long
-// computations, and a safe close while one of them runs.
+// tabbed dialog, or one page), F1 help where the lesson has it, the one way its handlers read
+// a box, the stop of its long computations, and a safe close while one of them runs.
 class VentanaLeccion : public QWidget {
     Q_OBJECT
 
@@ -29,8 +55,25 @@ public:
     // The working folder followed by the lesson's help page, computed on every read.
     QString URL() const;
 
-    // Set by the stop buttons and by closing; long computations check it after every DoEvents.
-    bool Parar = false;
+    using Lectura = LecturaDeCaja;
+    using Parada = ParadaDeLectura;
+    // The one way a handler reads its boxes. Hands the values (each as EvaluaExpresion gives
+    // it: empty for blanks, "Error" for a failure or a refused bound) to `entonces`: before
+    // returning when no text calls a costly function, otherwise from a job of the window. A
+    // stopped or failed reading, or a closed window, never calls `entonces`.
+    void Lee(const QList<Lectura>& lecturas, std::function<void(const QStringList&)> entonces,
+             const Parada& parada = {});
+    void Lee(const Lectura& lectura, std::function<void(const QString&)> entonces,
+             const Parada& parada = {});
+    // A reading started by a change of `caja`: it turns nothing off, a newer text stops an
+    // older reading, and only the value of the text the box still holds is delivered.
+    void LeeAlCambiar(QLineEdit* caja, const Lectura& lectura,
+                      std::function<void(const QString&)> entonces);
+    // A click while a reading of the button's page runs as a job: its own button stops it
+    // (once), any other does nothing. False when no reading of that page runs.
+    bool AtiendeLectura(QAbstractButton* pulsado);
+    // A reading of this window runs as a job.
+    bool Leyendo() const;
     // Closed by the user: hidden, its jobs stopped, and deleted once no handler of it is on the
     // stack. A closed window is never shown again.
     bool EstaCerrada() const { return cerrada_; }
@@ -40,8 +83,8 @@ public:
     int FichaActual() const;
     void MuestraFicha(int i);  // selects tab i and brings its frame forward
 
-    // Marks a computation that runs on the interface thread and yields with DoEvents: while
-    // one is on the stack, a closed window stays alive (hidden) until it has unwound.
+    // The old model, on its way out: a loop on the interface thread that yields with DoEvents.
+    bool Parar = false;
     class Computo {
     public:
         explicit Computo(VentanaLeccion* ventana);
@@ -53,7 +96,7 @@ public:
         QPointer<VentanaLeccion> ventana_;
         BucleAnidado anidado_;
     };
-    // A computation of this window runs: a loop on the stack or a job on its way.
+    // A computation of this window runs: a job on its way.
     bool Calculando() const;
 
     // The inputs inside `zona` (boxes, buttons, grids, option buttons) that are enabled now,
@@ -101,9 +144,18 @@ private:
     QWidget* PaginaQueContiene(QWidget* w) const;
     bool PulsaBotonDePagina(QLineEdit* caja);
 
+    struct LectorEnFondo;
+    struct LectorDeCambios;
+    LectorEnFondo& LectorDe(QWidget* pagina);
+    void LanzaLectura(LectorEnFondo& lector, const QList<Lectura>& lecturas,
+                      std::function<void(const QStringList&)> entonces);
+    void LanzaLecturaDeCambio(QLineEdit* caja);
+
     DescripcionLeccion descripcion_;
-    int computos_ = 0;
     bool cerrada_ = false;
+    int computos_ = 0;
+    std::map<QWidget*, std::unique_ptr<LectorEnFondo>> lectores_;
+    std::map<QLineEdit*, std::unique_ptr<LectorDeCambios>> lectoresDeCambios_;
 };
 
 // The window of a lesson whose pages are not built yet: its caption, its icon and its
