@@ -26,6 +26,13 @@
 
 using Paso = std::function<void(VentanaLeccion*)>;
 
+// φ of an 81-digit semiprime, nextprime(3·10^39+1)·nextprime(4·10^40+3): typed into a box, its
+// reading factors for the whole budget unless stopped. And a φ that a reading gives at once,
+// through the same job.
+inline const QString kFiLargo = QStringLiteral(
+    "Fi(120000000000000000000000000000000000001489000000000000000000000000000000000000111)");
+inline const QString kFiCorto = QStringLiteral("Fi(7)");
+
 struct AccionLarga {
     const char* nombre;
     // Fills the inputs for a run that takes seconds, or one that ends at once.
@@ -140,8 +147,9 @@ inline void DobleClicEnLaParada(const FabricaVentana& fabrica, const AccionLarga
     a.inicia(v.get());
     EXPECT_TRUE(EsperaFin(v.get(), 20000)) << "the run went on after the stop";
     EXPECT_TRUE(enMarcha);
-    // Nothing is left half started by the second click.
-    QTest::qWait(100);
+    // Nothing is left half started by the second click: what it posted has been served.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(v->Calculando());
     if (a.trasParar) a.trasParar(v.get());
     v.reset();
