@@ -1,10 +1,12 @@
 // How the windows answer while they compute, run by hand:
-//   QT_QPA_PLATFORM=offscreen build/bench/latencia_ventanas
+//   QT_QPA_PLATFORM=offscreen build/bench/latencia_ventanas [--salida-por-accion]
 // For every long action of every window, in the frame as the program opens it: the longest gap
 // between the ticks of a 10 ms timer while the action runs (goal: under 100 ms), and the time
-// from closing the window during the run to its destruction (goal: under 0.5 s). At the end,
-// the time from quitting the program during three long jobs to the end of its process (goal:
-// under 1 s), with no sieve left running.
+// from closing the window during the run to its destruction (goal: under 0.5 s). The actions
+// include φ of an 81-digit semiprime typed into every box that takes an expression and starts
+// work, which reads for the whole budget unless stopped. At the end, the time from quitting
+// the program during three long jobs to the end of its process (goal: under 1 s), with no
+// sieve left running; with --salida-por-accion, also quitting during each action alone.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -71,9 +73,25 @@ Paso Celda(const char* rejilla, int fila, int col, const char* texto) {
 Paso EditaCelda(const char* rejilla, int fila, int col) {
     return [=](QWidget* v) { emit Hijo<Rejilla>(v, rejilla)->AfterEdit(fila, col); };
 }
+// The box is left, as Tab leaves it.
+Paso Deja(const char* caja) {
+    return [=](QWidget* v) { emit Hijo<QLineEdit>(v, caja)->editingFinished(); };
+}
+Paso Nada() {
+    return [](QWidget*) {};
+}
 
 const char* kSemiprimo = "(10^34+193)*(10^35+69)";
 const char* kFiSemiprimo = "Fi((10^34+193)*(10^35+69))";
+// nextprime(3·10^39+1)·nextprime(4·10^40+3): its φ takes the whole budget.
+const char* kFi81 =
+    "Fi(120000000000000000000000000000000000001489000000000000000000000000000000000000111)";
+
+// Typed φ in a box, then the button that reads it (or nothing: the change reads it).
+Accion FiEn(const char* ventana, const char* nombre, Paso antes, const char* caja, Paso inicia) {
+    return {ventana, nombre, Y(antes, Escribe(caja, "1")),
+            Y(Escribe(caja, kFi81), std::move(inicia))};
+}
 
 std::vector<Accion> Acciones() {
     return {
@@ -109,6 +127,34 @@ std::vector<Accion> Acciones() {
         {"FormRecursión3", "hailstone de 2^100000", Escribe("TxtInicial", "2^100000"),
          Pulsa("cmdHail")},
         {"FormRecursión3", "capicúa de 196", Escribe("TxtCapInicial", "196"), Pulsa("cmdCap")},
+        {"FormRecursión3", "Ackermann(3, 8)",
+         Y(Y(Escribe("TxtX", "3"), Escribe("TxtY", "8")), Escribe("txtMaxAck", "100000")),
+         Pulsa("cmdAck")},
+        FiEn("FormPrimos", "Fi() en el número del test", Nada(), "txtNúmero", Pulsa("cmdEsPrimo")),
+        FiEn("FormPrimos", "Fi() en el nº de bits, al teclear", Nada(), "txtNumBits", Nada()),
+        FiEn("FormPrimos", "Fi() en el nº de bits, botón", Nada(), "txtNumBits",
+             Pulsa("cmdNumBits")),
+        FiEn("FormPrimos", "Fi() en la criba", Marca("optTipoCriba(0)"), "txtMaxPrimo",
+             Pulsa("BtnCriba")),
+        FiEn("FormPrimos", "Fi() en la factorización ingenua", Marca("OptAlgoritmo(0)"), "txtN",
+             Pulsa("BtnFactoriza")),
+        FiEn("FormPrimos", "Fi() en la factorización avanzada", Marca("OptAlgoritmo(2)"), "txtN",
+             Pulsa("BtnFactoriza")),
+        FiEn("FormRecursión1", "Fi() en n de FibR", Nada(), "TxtN", Pulsa("BtnFibR")),
+        FiEn("FormRecursión1", "Fi() en α", Nada(), "txtCoeficiente", Pulsa("BtnExp")),
+        FiEn("FormFibonacci", "Fi() en α", Nada(), "txtCoeficiente", Pulsa("BtnExp")),
+        FiEn("FormFibonacci", "Fi() en el zoom", Nada(), "TxtZoomX", Pulsa("BtnZoom")),
+        FiEn("FormRecursión2", "Fi() en el módulo", Nada(), "txtMódulo", Pulsa("cmdCalcular")),
+        FiEn("FormRecursión3", "Fi() en Máximo", Y(Escribe("TxtX", "1"), Escribe("TxtY", "1")),
+             "txtMaxAck", Pulsa("cmdAck")),
+        FiEn("FormRecursión3", "Fi() en Iniciar en", Nada(), "TxtInicial", Pulsa("cmdHail")),
+        FiEn("FormRecursión3", "Fi() en la capicúa", Nada(), "TxtCapInicial", Pulsa("cmdCap")),
+        FiEn("FormRSA", "Fi() en q(1), al dejar la caja", Nada(), "txtQ(1)", Deja("txtQ(1)")),
+        FiEn("FormUnidades", "Fi() en los bits de la cuestión 3", Nada(), "txtNumBits",
+             Pulsa("cmdProblema3")),
+        FiEn("FormTCR", "Fi() en el nº de ecuaciones", Nada(), "txtNumEcuaciones",
+             Pulsa("cmdProblema1")),
+        FiEn("FormCalc", "Fi() en la precisión", Nada(), "txtPrecisión", Deja("txtPrecisión")),
     };
 }
 
@@ -170,8 +216,9 @@ void Prepara() {
     FijaPresupuestoFactorizacion(120);
 }
 
-// The child: three long jobs, then the frame is closed as the user quits; it prints when.
-int Salida(AplicacionQuelda& app) {
+// The child: the long jobs of the actions named, then the frame is closed as the user quits;
+// it prints when.
+int Salida(AplicacionQuelda& app, const std::vector<int>& indices) {
     GrabadorDialogos dialogos;
     int codigo = 0;
     {
@@ -179,10 +226,11 @@ int Salida(AplicacionQuelda& app) {
         principal.resize(1280, 900);
         principal.show();
         const std::vector<Accion> acciones = Acciones();
-        for (int i : {1, 5, 10}) {
+        for (int i : indices) {
             const Accion& a = acciones[size_t(i)];
             principal.AbreVentana(QString::fromUtf8(a.ventana));
             VentanaLeccion* v = principal.Leccion(QString::fromUtf8(a.ventana));
+            if (!v) continue;
             a.prepara(v);
             a.inicia(v);
         }
@@ -212,12 +260,32 @@ int CribasVivas() {
         QString::fromLatin1(pgrep.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
 }
 
+// Quits a copy of the probe during the actions named: the time to the end of its process.
+void MideSalida(const char* nombre, const QStringList& indices) {
+    QProcess hijo;
+    hijo.start(QCoreApplication::applicationFilePath(),
+               QStringList{QStringLiteral("--salir")} + indices);
+    hijo.waitForReadyRead(30000);
+    const qint64 cierre = QString::fromLatin1(hijo.readLine()).trimmed().toLongLong();
+    hijo.waitForFinished(30000);
+    const qint64 fin = Monotono();
+    QThread::msleep(200);
+    std::printf("%-57s  salida→fin del proceso %7.1f ms, cribas vivas después: %d\n", nombre,
+                Ms(fin - cierre), CribasVivas());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     AplicacionQuelda app(argc, argv);
     Prepara();
-    if (app.arguments().contains(QStringLiteral("--salir"))) return Salida(app);
+    const QStringList argumentos = app.arguments();
+    if (const qsizetype salir = argumentos.indexOf(QStringLiteral("--salir")); salir >= 0) {
+        std::vector<int> indices;
+        for (const QString& i : argumentos.mid(salir + 1)) indices.push_back(i.toInt());
+        return Salida(app, indices);
+    }
 
     GrabadorDialogos dialogos;
     {
@@ -227,14 +295,14 @@ int main(int argc, char** argv) {
         for (const Accion& a : Acciones()) Mide(principal, a, 1500);
     }
 
-    QProcess hijo;
-    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--salir")});
-    hijo.waitForReadyRead(30000);
-    const qint64 cierre = QString::fromLatin1(hijo.readLine()).trimmed().toLongLong();
-    hijo.waitForFinished(30000);
-    const qint64 fin = Monotono();
-    QThread::msleep(200);
-    std::printf("%-57s  salida→fin del proceso %7.1f ms, cribas vivas después: %d\n",
-                "programa con tres trabajos en marcha", Ms(fin - cierre), CribasVivas());
+    MideSalida("programa con tres trabajos en marcha",
+               {QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("10")});
+    if (argumentos.contains(QStringLiteral("--salida-por-accion"))) {
+        const std::vector<Accion> acciones = Acciones();
+        for (size_t i = 0; i < acciones.size(); ++i) {
+            const QByteArray nombre = QByteArray(acciones[i].ventana) + ' ' + acciones[i].nombre;
+            MideSalida(nombre.constData(), {QString::number(i)});
+        }
+    }
     return 0;
 }
