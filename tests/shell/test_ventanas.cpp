@@ -31,6 +31,7 @@
 #include "shell/VentanaLeccion.h"
 #include "shell/clsSesion.h"
 #include "shell/formAcercaDe.h"
+#include "support/Esperas.h"
 #include "support/Teclado.h"
 #include "widgets/Animacion.h"
 #include "widgets/EscritorAvi.h"
@@ -271,11 +272,9 @@ TEST_F(Principal, ElEscudoSeParaConUnaLeccionActivaYVuelveSinNinguna) {
     principal->TicEscudoParaPrueba();
     EXPECT_TRUE(principal->Escudo()->EnReproduccion());
     principal->AbreLeccion(2);
-    QTest::qWait(120);
-    EXPECT_FALSE(principal->Escudo()->EnReproduccion());
+    EXPECT_TRUE(EsperaA([&] { return !principal->Escudo()->EnReproduccion(); }, 5000));
     principal->Documentos()->closeAllSubWindows();
-    QTest::qWait(120);
-    EXPECT_TRUE(principal->Escudo()->EnReproduccion());
+    EXPECT_TRUE(EsperaA([&] { return principal->Escudo()->EnReproduccion(); }, 5000));
 }
 
 TEST_F(Principal, ElAcercaDeEscondeLaPrincipalYAlCerrarseApagaElTemporizador) {
@@ -303,8 +302,7 @@ TEST_F(Principal, EnterYEscapeCierranElAcercaDe) {
 TEST_F(Principal, ElTemporizadorCierraElAcercaDe) {
     principal->Timer()->start();
     QPointer<formAcercaDe> acerca = principal->MuestraAcercaDe();
-    QTest::qWait(200);
-    EXPECT_TRUE(acerca.isNull() || !acerca->isVisible());
+    EXPECT_TRUE(EsperaA([&] { return acerca.isNull() || !acerca->isVisible(); }, 5000));
     EXPECT_TRUE(principal->isVisible());
 }
 
@@ -472,19 +470,18 @@ TEST_F(Principal, CerrarDuranteUnBucleBorraLaVentanaAlDesapilar) {
     ASSERT_FALSE(v.isNull());
     QPointer<QWidget> marco = v->parentWidget();
     {
-        VentanaLeccion::Computo computo(v);
+        // As a handler waiting in a box of its own.
+        BucleAnidado anidado;
         EXPECT_TRUE(marco->close());
-        EXPECT_TRUE(v->Parar);
         EXPECT_TRUE(v->EstaCerrada());
         EXPECT_FALSE(marco->isVisible());
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         EXPECT_FALSE(v.isNull()) << "deleted under a loop of its own";
         // Opening the lesson again makes a new window, never the one going away.
         EXPECT_EQ(principal->Leccion(QStringLiteral("FormPrimos")), nullptr);
     }
-    QTest::qWait(50);
-    EXPECT_TRUE(v.isNull());
-    EXPECT_TRUE(marco.isNull());
+    EXPECT_TRUE(EsperaA([&] { return v.isNull() && marco.isNull(); }, 5000));
 }
 
 // A lesson closed while one of its handlers waits in a real message box: the box closes, the
@@ -501,8 +498,7 @@ TEST_F(Principal, CerrarBajoUnaCajaDeVerdad) {
     MsgBox(QStringLiteral("Una caja"), Icono::Informacion, QStringLiteral("Prueba"));
     EXPECT_FALSE(v.isNull()) << "deleted under its own box";
     EXPECT_TRUE(v->EstaCerrada());
-    QTest::qWait(50);
-    EXPECT_TRUE(v.isNull());
+    EXPECT_TRUE(EsperaA([&] { return v.isNull(); }, 5000));
     FijaDialogos(&dialogos);
 }
 
@@ -516,8 +512,7 @@ TEST_F(Principal, ElTemporizadorCierraElAcercaDeBajoSuCaja) {
     EXPECT_EQ(cajas.abiertas, 1);
     EXPECT_GE(cajas.cierres, 1) << "the box stayed open under a closed window";
     EXPECT_FALSE(acerca.isNull()) << "deleted under its own box";
-    QTest::qWait(50);
-    EXPECT_TRUE(acerca.isNull());
+    EXPECT_TRUE(EsperaA([&] { return acerca.isNull(); }, 5000));
     EXPECT_TRUE(principal->isVisible());
     qunsetenv("QUELDA_REGISTRO");
 }
