@@ -114,6 +114,8 @@ void formAcercaDe::Construye() {
 
     connect(cmdOK_, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdSysInfo_, &QPushButton::clicked, this, &formAcercaDe::StartSysInfo);
+    // As in a dialog, the focus starts on the default button: Return means "Aceptar".
+    cmdOK_->setFocus(Qt::OtherFocusReason);
 }
 
 bool formAcercaDe::GetKeyValue(const QString& clave, const QString& valor, QString& resultado) {

@@ -292,7 +292,10 @@ TEST_F(Principal, EnterYEscapeCierranElAcercaDe) {
     for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         QPointer<formAcercaDe> acerca = principal->MuestraAcercaDe();
         ASSERT_FALSE(principal->isVisible());
-        QTest::keyClick(acerca.data(), tecla);
+        // The keys go where the focus starts: on "Aceptar", never on "Información...".
+        ASSERT_NE(acerca->focusWidget(), nullptr);
+        EXPECT_EQ(acerca->focusWidget()->objectName(), QStringLiteral("cmdOK"));
+        QTest::keyClick(acerca->focusWidget(), tecla);
         EXPECT_TRUE(acerca.isNull() || !acerca->isVisible()) << tecla;
         EXPECT_TRUE(principal->isVisible()) << tecla;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
