@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <QDir>
@@ -38,7 +39,27 @@ bool CompruebaCarpetaDeTrabajo() {
     return ok;
 }
 
+namespace {
+
+// Qt aborts without a display ("Reinstalling the application may fix this problem"): say in
+// one line what is missing instead. A platform chosen by hand (offscreen, vnc…) needs none.
+bool HayEscritorio(int argc, char** argv) {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(variable)) return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 int Main(int argc, char** argv) {
+    if (!HayEscritorio(argc, argv)) {
+        // Before the language file can be read: the program's own language.
+        std::fprintf(stderr,
+                     "Quelda necesita un escritorio gráfico: no hay DISPLAY ni WAYLAND_DISPLAY.\n");
+        return 1;
+    }
     AplicacionQuelda app(argc, argv);
     // Ended from outside mid-factorization, the program takes its sieve child along.
     TerminaConLaCribaAnteSenales();
