@@ -453,6 +453,7 @@ void Recorrido::RecursionComplejidad() {
     if (!v) return;
     Teclea(Hijo<QLineEdit>(v, QStringLiteral("TxtN")), QStringLiteral("10"));
     Pulsa(v, QStringLiteral("BtnFibR"));
+    EsperaHasta([&] { return !v->Calculando(); });
     auto* g = Hijo<Rejilla>(v, QStringLiteral("FlexValores"));
     // FibR(10) calls FibR(1) F(10) times and returns F(10).
     Comprueba(QStringLiteral("Recursión y complejidad: FibR(10)"),

@@ -65,6 +65,8 @@ FormFibonacci::FormFibonacci(QWidget* parent)
     Carga();
 }
 
+FormFibonacci::~FormFibonacci() = default;
+
 void FormFibonacci::CreaGrafico(QFrame* ficha) {
     const double eje = PlanoFibonacci::EjeXX2 - PlanoFibonacci::EjeXX1;
     PlanoFibonacci::Aspecto aspecto;
@@ -108,6 +110,8 @@ QWidget* FormFibonacci::CreaPanelAjuste(QWidget* padre) {
     txtExponente = Caja(QStringLiteral("txtExponente"), QStringLiteral("0,5"), panel);
     BtnExp =
         BotonImagen(QStringLiteral("BtnExp"), QStringLiteral("Calcular la exponencial"), panel);
+    // Its stop picture while a box that calls Fi or mcd is read.
+    marchaExp_ = std::make_unique<BotonMarcha>(BtnExp, BtnExp->toolTip());
     auto* formula =
         Etiqueta(QStringLiteral("Label(1)"), QStringLiteral("y = α e<sup>βx</sup>"), panel);
     formula->setTextFormat(Qt::RichText);
@@ -126,6 +130,7 @@ QWidget* FormFibonacci::CreaPanelZoom(QWidget* padre) {
     panel->setObjectName(QStringLiteral("PanelZoom"));
     TxtZoomX = Caja(QStringLiteral("TxtZoomX"), QStringLiteral("1"), panel);
     BtnZoom = BotonImagen(QStringLiteral("BtnZoom"), QStringLiteral("Aplicar el zoom"), panel);
+    marchaZoom_ = std::make_unique<BotonMarcha>(BtnZoom, BtnZoom->toolTip());
     auto* capa = new QGridLayout(panel);
     capa->addWidget(Etiqueta(QStringLiteral("Label1"), QStringLiteral("Zoom eje X"), panel), 0, 0,
                     1, 2);
@@ -222,31 +227,50 @@ void FormFibonacci::EscribeCocientes() {
     }
 }
 
-void FormFibonacci::LeeCoeficientes(bool estricto) {
-    for (auto [caja, valor] : {std::pair{txtCoeficiente, &a_}, std::pair{txtExponente, &b_}}) {
-        const QString r = EvaluaExpresion(caja->text(), 10.0, false);
+QList<VentanaLeccion::Lectura> FormFibonacci::LecturasCoeficientes() const {
+    return {Lectura{txtCoeficiente->text(), 10.0, false},
+            Lectura{txtExponente->text(), 10.0, false}};
+}
+
+void FormFibonacci::AplicaCoeficientes(const QStringList& valores, bool estricto) {
+    double* const destinos[] = {&a_, &b_};
+    for (int i = 0; i < 2; ++i) {
+        const QString& r = valores[i];
         const bool aceptado = estricto ? EsNumerico(r) : (!r.isEmpty() && r[0].isDigit());
         if (!aceptado) continue;
-        if (const auto decimal = DecimalDeResultado(r)) *valor = *decimal;
+        if (const auto decimal = DecimalDeResultado(r)) *destinos[i] = *decimal;
     }
 }
 
 void FormFibonacci::BtnExp_Click() {
-    LeeCoeficientes(false);
-    CalculaExponencial(kMaxFibonacci);
-    Actualiza();
-    const bool acierto = std::fabs(a_ - kAlfa) < 0.001 && std::fabs(b_ - kBeta) < 0.001;
-    ReproduceVeredicto(ccrpAnimation, acierto);
+    if (AtiendeLectura(BtnExp)) return;
+    Lee(
+        LecturasCoeficientes(),
+        [this](const QStringList& valores) {
+            AplicaCoeficientes(valores, false);
+            CalculaExponencial(kMaxFibonacci);
+            Actualiza();
+            const bool acierto = std::fabs(a_ - kAlfa) < 0.001 && std::fabs(b_ - kBeta) < 0.001;
+            ReproduceVeredicto(ccrpAnimation, acierto);
+        },
+        Parada{PanelFicha(2), BtnExp, marchaExp_.get()});
 }
 
+// The zoom takes α and β too, when they read as plain numbers, even if the zoom itself is
+// refused.
 void FormFibonacci::BtnZoom_Click() {
-    LeeCoeficientes(true);
-    const QString r = EvaluaExpresion(TxtZoomX->text(), 922337203685477.0, true);
-    if (!EsNumerico(r)) return;
-    const auto zoom = DecimalDeResultado(r);
-    if (!zoom) return;
-    zoomX_ = *zoom;
-    Actualiza();
+    if (AtiendeLectura(BtnZoom)) return;
+    Lee(
+        LecturasCoeficientes() << Lectura{TxtZoomX->text(), 922337203685477.0, true},
+        [this](const QStringList& valores) {
+            AplicaCoeficientes(valores, true);
+            if (!EsNumerico(valores[2])) return;
+            const auto zoom = DecimalDeResultado(valores[2]);
+            if (!zoom) return;
+            zoomX_ = *zoom;
+            Actualiza();
+        },
+        Parada{PanelFicha(2), BtnZoom, marchaZoom_.get()});
 }
 
 void FormFibonacci::FlexValores_Click(int fila, int col) {

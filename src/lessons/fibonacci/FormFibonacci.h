@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "core/Moneda.h"
@@ -6,6 +7,7 @@
 #include "shell/VentanaLeccion.h"
 
 class Animacion;
+class BotonMarcha;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +21,7 @@ class FormFibonacci : public VentanaLeccion {
 
 public:
     explicit FormFibonacci(QWidget* parent = nullptr);
+    ~FormFibonacci() override;
 
     double Coeficiente() const { return a_; }
     double Exponente() const { return b_; }
@@ -43,8 +46,10 @@ private:
     void DibujaExponencial();
     void DibujaSerie(PlanoFibonacci::Serie serie, const std::vector<Moneda>& valores, int columna);
     void EscribeCocientes();
-    // α and β from their boxes; with estricto the whole result must read as a number.
-    void LeeCoeficientes(bool estricto);
+    // The readings of α and β, and what they give; with estricto the whole value must read as
+    // a number.
+    QList<Lectura> LecturasCoeficientes() const;
+    void AplicaCoeficientes(const QStringList& valores, bool estricto);
     void FlexValores_Click(int fila, int col);
 
     std::vector<Moneda> Fib_;
@@ -59,6 +64,8 @@ private:
     QLineEdit* TxtZoomX = nullptr;
     QPushButton* BtnExp = nullptr;
     QPushButton* BtnZoom = nullptr;
+    std::unique_ptr<BotonMarcha> marchaExp_;
+    std::unique_ptr<BotonMarcha> marchaZoom_;
     Rejilla* FlexValores = nullptr;
     Animacion* ccrpAnimation = nullptr;
 };

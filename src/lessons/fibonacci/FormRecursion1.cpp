@@ -1,6 +1,8 @@
 #include "lessons/fibonacci/FormRecursion1.h"
 
+#include <chrono>
 #include <cmath>
+#include <memory>
 
 #include <QFrame>
 #include <QGridLayout>
@@ -14,12 +16,12 @@
 #include <QVBoxLayout>
 
 #include "bignum/ModBigNum.h"
-#include "core/DoEvents.h"
 #include "core/ErrorDesbordamiento.h"
 #include "core/Formato.h"
 #include "lessons/fibonacci/RepartoColumnas.h"
 #include "lessons/fibonacci/SerieFibonacci.h"
 #include "shell/RegistroLecciones.h"
+#include "shell/TrabajoEnFondo.h"
 #include "widgets/Rejilla.h"
 
 namespace {
@@ -28,8 +30,10 @@ const bool registrada = RegistraVentana<FormRecursion1>(QStringLiteral("FormRecu
 
 const QColor kVerde(0, 255, 0);
 constexpr int kMaxN = 40;
-// How often the counts reach the table and the plot while a run lasts.
-constexpr int kRefrescoMs = 40;
+constexpr int kNInicial = 20;
+// How often the worker hands its counts to the window while a run lasts (the window draws
+// them at most every 50 ms).
+constexpr std::chrono::milliseconds kRefresco(20);
 
 QLabel* Etiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
     auto* label = new QLabel(texto, padre);
@@ -58,7 +62,8 @@ bool EsDecimalLlano(const QString& texto) {
 }  // namespace
 
 FormRecursion1::FormRecursion1(QWidget* parent)
-    : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormRecursión1")), parent) {
+    : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormRecursión1")), parent),
+      trabajo_(new Trabajo(this)) {
     CreaPanelN();
     CreaPanelAjuste();
     CreaPaginas();
@@ -71,7 +76,7 @@ void FormRecursion1::CreaPanelN() {
     PanelN->setObjectName(QStringLiteral("PanelN"));
     auto* titulo = Etiqueta(QStringLiteral("Label(0)"), QStringLiteral("Calcular FibR(n)"), PanelN);
     titulo->setFont(QFont(QStringLiteral("Liberation Sans"), 12, QFont::Bold));
-    TxtN = Caja(QStringLiteral("TxtN"), QStringLiteral("20"), PanelN);
+    TxtN = Caja(QStringLiteral("TxtN"), QString::number(kNInicial), PanelN);
     BtnFibR = new QPushButton(PanelN);
     BtnFibR->setObjectName(QStringLiteral("BtnFibR"));
     marcha_ = std::make_unique<BotonMarcha>(BtnFibR, QStringLiteral("Calcular FibR"));
@@ -139,7 +144,7 @@ QWidget* FormRecursion1::CreaPanelFibonacci(QWidget* pagina) {
     aspecto.leyenda = {2300, 380};
     aspecto.redondeo = PlanoFibonacci::Redondeo::LejosDeCero;
     aspecto.nombreImagen = QStringLiteral("recursion");
-    const auto [anchoFib, anchoExp] = AnchosPuntos(LeeN().value_or(20));
+    const auto [anchoFib, anchoExp] = AnchosPuntos(kNInicial);
     plano_ = new PlanoFibonacci(panel, aspecto, anchoFib, anchoExp, [this] { return zoomX_; });
     auto* capa = new QVBoxLayout(panel);
     capa->setContentsMargins(0, 0, 0, 0);
@@ -170,7 +175,7 @@ void FormRecursion1::Conecta() {
 }
 
 void FormRecursion1::Carga() {
-    PreparaTabla(LeeN().value_or(20));
+    PreparaTabla(kNInicial);
     fib_ = CalculaFibonacci(kMaxFibonacci);
     expo_.assign(kMaxFibonacci + 1, 0);
     for (int i = 1; i <= kMaxFibonacci; ++i) {
@@ -195,9 +200,12 @@ void FormRecursion1::MuevePaneles(int pagina) {
 
 // n from TxtN: only a plain whole number from 1 to 40 runs (the evaluator has already
 // complained about one above 40).
-std::optional<int> FormRecursion1::LeeN() {
-    const QString r = EvaluaExpresion(TxtN->text(), double(kMaxN), false);
-    const QString texto = QStringLiteral("0") + r;
+VentanaLeccion::Lectura FormRecursion1::LecturaN() const {
+    return Lectura{TxtN->text(), double(kMaxN), false};
+}
+
+std::optional<int> FormRecursion1::NDeValor(const QString& valor) {
+    const QString texto = QStringLiteral("0") + valor;
     if (!EsDecimalLlano(texto)) return std::nullopt;
     bool ok = false;
     const int n = texto.toInt(&ok);
@@ -208,11 +216,10 @@ std::optional<int> FormRecursion1::LeeN() {
 
 // α or β: an empty box is 0; the evaluator's fractions are read in decimals; a failure or a
 // negative value gives nothing.
-std::optional<double> FormRecursion1::LeeCoeficiente(QLineEdit* caja) {
-    const QString r = EvaluaExpresion(caja->text(), 10.0, false);
-    if (r.isEmpty()) return 0.0;
-    if (r.startsWith(u'-')) return std::nullopt;
-    return DecimalDeResultado(r);
+std::optional<double> FormRecursion1::CoeficienteDeValor(const QString& valor) {
+    if (valor.isEmpty()) return 0.0;
+    if (valor.startsWith(u'-')) return std::nullopt;
+    return DecimalDeResultado(valor);
 }
 
 void FormRecursion1::PreparaTabla(int n) {
@@ -233,27 +240,29 @@ void FormRecursion1::MarcaEnMarcha(bool enMarcha) {
 }
 
 void FormRecursion1::BtnFibR_Click() {
-    if (marcha_->EnMarcha()) {
+    if (AtiendeLectura(BtnFibR)) return;
+    if (trabajo_->EnCurso()) {
         // A stop is a state: further clicks while the run winds down do nothing.
         if (marcha_->Detiene()) {
-            Parar = true;
+            trabajo_->Detener();
             BtnFibR->setProperty("Tag", QStringLiteral("0"));
         }
         return;
     }
-    const std::optional<int> n = LeeN();
-    if (!n) {
-        TxtN->setFocus();
-        return;
-    }
-    Parar = false;
-    MarcaEnMarcha(true);
-    EjecutaFibR(*n);
-    MarcaEnMarcha(false);
+    Lee(
+        LecturaN(),
+        [this](const QString& valor) {
+            const std::optional<int> n = NDeValor(valor);
+            if (!n) {
+                TxtN->setFocus();
+                return;
+            }
+            EjecutaFibR(*n);
+        },
+        Parada{nullptr, BtnFibR, marcha_.get()});
 }
 
 void FormRecursion1::EjecutaFibR(int n) {
-    Computo computo(this);
     PreparaTabla(n);
     zoomX_ = int(std::lrint(fib_[n].ADouble() / (n + 2)));  // half to even
     const auto [anchoFib, anchoExp] = AnchosPuntos(n);
@@ -264,24 +273,39 @@ void FormRecursion1::EjecutaFibR(int n) {
         plano_->Aparca(PlanoFibonacci::Serie::Fib, x);
         plano_->Aparca(PlanoFibonacci::Serie::Exp, x);
     }
-    contador_ = std::make_unique<ContadorFibR>(n, Parar, [this] { Cede(); });
-    reloj_.start();
-    DoEvents();
-    contador_->Ejecuta();
-    MuestraCuentas();
+    MarcaEnMarcha(true);
+    // The worker's counts so far, drawn as they come.
+    auto pizarra = std::make_shared<Pizarra<std::vector<int32_t>>>();
+    trabajo_->AlAvisar([this, pizarra](qint64) {
+        MuestraCuentas(pizarra->Lee([](const std::vector<int32_t>& fibC) { return fibC; }));
+    });
+    trabajo_->Lanza<ContadorFibR::Cuentas>(
+        [n, pizarra](const Trabajo::Encargo& encargo) {
+            auto ultimo = std::chrono::steady_clock::now();
+            ContadorFibR contador(n, encargo.Bandera(), [&](const ContadorFibR& c) {
+                const auto ahora = std::chrono::steady_clock::now();
+                if (ahora - ultimo < kRefresco) return;
+                ultimo = ahora;
+                pizarra->Escribe([&c](std::vector<int32_t>& fibC) { fibC = c.FibC(); });
+                encargo.Avisa();
+            });
+            contador.Ejecuta();
+            return contador.Hechas();
+        },
+        [this](ContadorFibR::Cuentas cuentas, bool) {
+            // A stopped run keeps what it counted.
+            if (!cuentas.fibC.empty()) {
+                cuentas_ = std::move(cuentas);
+                MuestraCuentas(cuentas_->fibC);
+            }
+            MarcaEnMarcha(false);
+        },
+        // n, α and β wait for the run's end; the pages, the table and the plot stay live.
+        EntradasDe(PanelN, {BtnFibR}) + EntradasDe(PanelAjuste));
 }
 
-void FormRecursion1::Cede() {
-    if (reloj_.elapsed() < kRefrescoMs) return;
-    MuestraCuentas();
-    DoEvents();
-    reloj_.restart();
-}
-
-void FormRecursion1::MuestraCuentas() {
-    if (!contador_) return;
-    const std::vector<int32_t>& fibC = contador_->FibC();
-    for (int x = 1; x <= contador_->N(); ++x) {
+void FormRecursion1::MuestraCuentas(const std::vector<int32_t>& fibC) {
+    for (int x = 1; x < int(fibC.size()); ++x) {
         if (x < FlexValores->Rows())
             FlexValores->setTextMatrix(x, 1,
                                        Formato(int64_t(fibC[x]), QStringLiteral("#,###,###,###")));
@@ -294,25 +318,32 @@ void FormRecursion1::MuestraCuentas() {
     }
 }
 
+// α, β and n are read together; a bad α or β keeps the last exponential, which is drawn for
+// n all the same.
 void FormRecursion1::BtnExp_Click() {
-    CalculaExponencial();
-    DibujaExponencial();
+    if (AtiendeLectura(BtnExp)) return;
+    Lee(
+        {Lectura{txtCoeficiente->text(), 10.0, false}, Lectura{txtExponente->text(), 10.0, false},
+         LecturaN()},
+        [this](const QStringList& valores) {
+            const std::optional<double> alfa = CoeficienteDeValor(valores[0]);
+            const std::optional<double> beta = CoeficienteDeValor(valores[1]);
+            const std::optional<int> n = NDeValor(valores[2]);
+            if (!n) return;
+            if (alfa && beta) CalculaExponencial(*alfa, *beta, *n);
+            DibujaExponencial(*n);
+        },
+        Parada{nullptr, BtnExp});
 }
 
-void FormRecursion1::CalculaExponencial() {
-    const std::optional<double> alfa = LeeCoeficiente(txtCoeficiente);
-    const std::optional<double> beta = LeeCoeficiente(txtExponente);
-    const std::optional<int> n = LeeN();
-    if (!alfa || !beta || !n) return;
+void FormRecursion1::CalculaExponencial(double alfa, double beta, int n) {
     expo_.assign(kMaxFibonacci + 1, 0);
-    for (int x = 1; x <= *n; ++x) expo_[x] = ValorExponencial(*alfa, *beta, *n - x + 1);
+    for (int x = 1; x <= n; ++x) expo_[x] = ValorExponencial(alfa, beta, n - x + 1);
 }
 
-void FormRecursion1::DibujaExponencial() {
-    const std::optional<int> n = LeeN();
-    if (!n) return;
-    PreparaTabla(*n);
-    for (int x = 1; x <= *n; ++x) {
+void FormRecursion1::DibujaExponencial(int n) {
+    PreparaTabla(n);
+    for (int x = 1; x <= n; ++x) {
         try {
             FlexValores->setTextMatrix(x, 2,
                                        Formato(int64_t(expo_[x]), QStringLiteral("#,###,###,###")));

@@ -3,8 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include <QElapsedTimer>
-
 #include "core/Moneda.h"
 #include "lessons/fibonacci/ContadorFibR.h"
 #include "lessons/fibonacci/PlanoFibonacci.h"
@@ -16,9 +14,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class Rejilla;
+class Trabajo;
 
-// "Recursión y complejidad": runs the doubly recursive FibR(n) and shows every call counted in
-// FibC(x), growing live in the table and the plot, stoppable; the student's
+// "Recursión y complejidad": runs the doubly recursive FibR(n) as a job and shows every call
+// counted in FibC(x), growing live in the table and the plot, stoppable; the student's
 // y = α·e^(β·(n−x+1)) goes beside the counts, which it matches for α = √5/5 and β = ln φ.
 class FormRecursion1 : public VentanaLeccion {
     Q_OBJECT
@@ -28,8 +27,8 @@ public:
 
     int ZoomX() const { return zoomX_; }
     PlanoFibonacci& Plano() { return *plano_; }
-    // The last run's counts (nullptr before the first run).
-    const ContadorFibR* Contador() const { return contador_.get(); }
+    // The last delivered run's counts (nullptr before the first run has delivered).
+    const ContadorFibR::Cuentas* Cuentas() const { return cuentas_ ? &*cuentas_ : nullptr; }
     int32_t Expo(int x) const { return x >= 1 && x < int(expo_.size()) ? expo_[x] : 0; }
 
     void BtnFibR_Click();
@@ -45,21 +44,21 @@ private:
     void Carga();
     void MuevePaneles(int pagina);
 
-    std::optional<int> LeeN();
-    std::optional<double> LeeCoeficiente(QLineEdit* caja);
+    Lectura LecturaN() const;
+    static std::optional<int> NDeValor(const QString& valor);
+    static std::optional<double> CoeficienteDeValor(const QString& valor);
     void PreparaTabla(int n);
     void EjecutaFibR(int n);
-    void Cede();
-    void MuestraCuentas();
-    void CalculaExponencial();
-    void DibujaExponencial();
+    void MuestraCuentas(const std::vector<int32_t>& fibC);
+    void CalculaExponencial(double alfa, double beta, int n);
+    void DibujaExponencial(int n);
     void MarcaEnMarcha(bool enMarcha);
 
     std::vector<Moneda> fib_;
     std::vector<int32_t> expo_;
     int zoomX_ = 0;
-    std::unique_ptr<ContadorFibR> contador_;
-    QElapsedTimer reloj_;
+    std::optional<ContadorFibR::Cuentas> cuentas_;
+    Trabajo* trabajo_ = nullptr;
 
     PlanoFibonacci* plano_ = nullptr;
     QVector<QWidget*> laterales_;

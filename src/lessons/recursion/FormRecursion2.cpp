@@ -17,7 +17,6 @@
 
 #include "bignum/ModBigNum.h"
 #include "core/Dialogos.h"
-#include "core/DoEvents.h"
 #include "core/ErrorDesbordamiento.h"
 #include "core/Formato.h"
 #include "core/TextoNumerico.h"
@@ -76,6 +75,8 @@ FormRecursion2::FormRecursion2(QWidget* parent)
     Carga();
 }
 
+FormRecursion2::~FormRecursion2() = default;
+
 void FormRecursion2::CreaControles() {
     CreaPaginaFuncion();
     CreaPaginaRepresentacion();
@@ -100,7 +101,8 @@ QWidget* FormRecursion2::CreaPaginaFuncion() {
     TxtF1 = CreaCaja(QStringLiteral("TxtF1"), QStringLiteral("1"), hoja);
     txtF2 = CreaCaja(QStringLiteral("txtF2"), QStringLiteral("1"), hoja);
     cmdFuncion = CreaBotonSiguiente(QStringLiteral("cmdFunción"), hoja);
-    cmdFuncion->setToolTip(QStringLiteral("Calcular"));
+    // Its stop picture while a box that calls Fi or mcd is read.
+    marchaFuncion_ = std::make_unique<BotonMarcha>(cmdFuncion, QStringLiteral("Calcular"));
 
     auto* campos = new QGridLayout;
     const std::array<std::pair<QString, QLineEdit*>, 4> filas{{{QStringLiteral("α ="), txtAlfa},
@@ -185,7 +187,7 @@ QWidget* FormRecursion2::CreaPanelModulo() {
     panelModulo->setObjectName(QStringLiteral("PanelMódulo"));
     txtModulo = CreaCaja(QStringLiteral("txtMódulo"), QString(), panelModulo);
     cmdCalcular = CreaBotonSiguiente(QStringLiteral("cmdCalcular"), panelModulo);
-    cmdCalcular->setToolTip(QStringLiteral("Calcular"));
+    marchaCalcular_ = std::make_unique<BotonMarcha>(cmdCalcular, QStringLiteral("Calcular"));
     auto* capaModulo = new QHBoxLayout(panelModulo);
     capaModulo->setContentsMargins(0, 0, 0, 0);
     capaModulo->addWidget(new QLabel(QStringLiteral("Módulo"), panelModulo));
@@ -301,10 +303,9 @@ void FormRecursion2::CreaLeyenda() {
     }
 }
 
-std::optional<Moneda> FormRecursion2::LeeCoeficiente(const QString& texto) {
-    const QString r = EvaluaExpresion(texto, kCota);
-    if (r.isEmpty() || r == kError) return std::nullopt;
-    const QString decimal = ADecimal(r);
+std::optional<Moneda> FormRecursion2::CoeficienteDeValor(const QString& valor) {
+    if (valor.isEmpty() || valor == kError) return std::nullopt;
+    const QString decimal = ADecimal(valor);
     if (decimal == kError) return std::nullopt;
     try {
         return Moneda::DesdeDouble(NumeroInicial(decimal));
@@ -313,32 +314,53 @@ std::optional<Moneda> FormRecursion2::LeeCoeficiente(const QString& texto) {
     }
 }
 
+// The four values of the function and the modulus, read together.
 void FormRecursion2::cmdFuncion_Click() {
-    // Each accepted field clears the next one, so a refusal leaves no stale coefficient behind it.
-    std::array<Moneda*, 4> destinos{&sucesion_.alfa, &sucesion_.beta, &sucesion_.f1, &sucesion_.f2};
-    const std::array<QLineEdit*, 4> cajas{txtAlfa, TxtBeta, TxtF1, txtF2};
-    sucesion_.alfa = Moneda();
-    for (int i = 0; i < 4; ++i) {
-        const std::optional<Moneda> valor = LeeCoeficiente(cajas[i]->text());
-        if (!valor) return;
-        *destinos[i] = *valor;
-        if (i + 1 < 4) *destinos[i + 1] = Moneda();
-    }
-    Recalcula();
+    if (AtiendeLectura(cmdFuncion)) return;
+    const QString modulo = txtModulo->text();
+    QList<Lectura> lecturas;
+    for (QLineEdit* caja : {txtAlfa, TxtBeta, TxtF1, txtF2})
+        lecturas << Lectura{caja->text(), kCota};
+    lecturas << Lectura{modulo, kCota};
+    Lee(
+        lecturas,
+        [this, modulo](const QStringList& valores) {
+            // Each accepted field clears the next one, so a refusal leaves no stale coefficient
+            // behind it.
+            const std::array<Moneda*, 4> destinos{&sucesion_.alfa, &sucesion_.beta, &sucesion_.f1,
+                                                  &sucesion_.f2};
+            sucesion_.alfa = Moneda();
+            for (int i = 0; i < 4; ++i) {
+                const std::optional<Moneda> valor = CoeficienteDeValor(valores[i]);
+                if (!valor) return;
+                *destinos[i] = *valor;
+                if (i + 1 < 4) *destinos[i + 1] = Moneda();
+            }
+            AplicaModulo(modulo, valores[4]);
+        },
+        Parada{nullptr, cmdFuncion, marchaFuncion_.get()});
 }
 
 void FormRecursion2::Recalcula() {
-    setModulo(0);
+    if (AtiendeLectura(cmdCalcular)) return;
     const QString texto = txtModulo->text();
-    const QString r = EvaluaExpresion(texto, kCota);
-    if (r.isEmpty() || r == kError || r.startsWith(u'-') || r == QStringLiteral("0")) return;
+    Lee(
+        Lectura{texto, kCota}, [this, texto](const QString& valor) { AplicaModulo(texto, valor); },
+        Parada{nullptr, cmdCalcular, marchaCalcular_.get()});
+}
+
+void FormRecursion2::AplicaModulo(const QString& texto, const QString& valor) {
+    setModulo(0);
+    if (valor.isEmpty() || valor == kError || valor.startsWith(u'-') ||
+        valor == QStringLiteral("0"))
+        return;
     // A fraction or a modulus beyond 32 bits (which cannot take part in 32-bit products) is
     // refused, never cut to a whole number the student did not give.
     int32_t m = 0;
-    bool cabe = EsEntero(r);
+    bool cabe = EsEntero(valor);
     if (cabe) {
         try {
-            m = Redondea(NumeroInicial(r));
+            m = Redondea(NumeroInicial(valor));
         } catch (const ErrorDesbordamiento&) {
             cabe = false;
         }
@@ -418,16 +440,15 @@ void FormRecursion2::Redibuja() {
     DibujaFuncion();
 }
 
+// The values are computed already: the table and the plot take them at once, drawn once.
 void FormRecursion2::DibujaFuncion() {
-    Computo computo(this);
     PicFuncion->setRedraw(false);
     const double ancho = AnchoPunto();
     TxtPeriodo->setText(QString::number(sucesion_.Periodo()));
     txtInicioPeriodo->setText(QString::number(sucesion_.InicioPeriodo()));
     FlexValores->setRedraw(false);
     const QPalette paleta = FlexValores->palette();
-    for (int i = 1; i <= SucesionModular::Valores && !Parar; ++i) {
-        DoEvents();
+    for (int i = 1; i <= SucesionModular::Valores; ++i) {
         const bool marcada = sucesion_.MarcaPeriodo(i);
         FlexValores->setCellBackColor(i, 1, marcada ? paleta.color(QPalette::Highlight) : QColor());
         FlexValores->setCellForeColor(i, 1,

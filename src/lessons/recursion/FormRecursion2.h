@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "lessons/recursion/SucesionModular.h"
 #include "shell/VentanaLeccion.h"
 #include "widgets/Lienzo.h"
 
+class BotonMarcha;
 class MenuImagenLienzo;
 class QLabel;
 class QLineEdit;
@@ -19,10 +21,11 @@ class FormRecursion2 : public VentanaLeccion {
 
 public:
     explicit FormRecursion2(QWidget* parent = nullptr);
+    ~FormRecursion2() override;
 
     // Stores the modulus and recomputes the sequence and its period.
     void setModulo(int32_t m);
-    // Reads the modulus from txtMódulo and recomputes.
+    // Reads the modulus from txtMódulo and recomputes (later, when the text calls Fi or mcd).
     void Recalcula();
     void Redibuja();
     void DibujaFuncion();
@@ -57,7 +60,9 @@ private:
     void CreaLeyenda();
 
     void cmdFuncion_Click();
-    static std::optional<Moneda> LeeCoeficiente(const QString& texto);
+    static std::optional<Moneda> CoeficienteDeValor(const QString& valor);
+    // The modulus read from `texto`: no sequence, or the sequence modulo its value.
+    void AplicaModulo(const QString& texto, const QString& valor);
     void ColocaPunto(int i, double ancho);
     void Limpia();
     void AparcaPuntos();
@@ -79,6 +84,8 @@ private:
     QPushButton* cmdCalcular = nullptr;
     QLineEdit* txtInicioPeriodo = nullptr;
     QLineEdit* TxtPeriodo = nullptr;
+    std::unique_ptr<BotonMarcha> marchaFuncion_;
+    std::unique_ptr<BotonMarcha> marchaCalcular_;
 
     MenuImagenLienzo* menu_ = nullptr;
     Lienzo::Id EjeNumX = 0, EjeNumY = 0;

@@ -16,6 +16,7 @@
 #include "lessons/fibonacci/FormFibonacci.h"
 #include "lessons/fibonacci/FormRecursion1.h"
 #include "shell/clsSesion.h"
+#include "support/Esperas.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ TEST_F(Capturas, Recursion) {
     v.resize(1280, 860);
     v.show();
     v.BtnFibR_Click();
+    ASSERT_TRUE(EsperaFin(&v));
     Escribe(v, "txtCoeficiente", "0,4472");
     Escribe(v, "txtExponente", "0,4812");
     v.BtnExp_Click();

@@ -6,12 +6,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "bignum/BigNum.h"
 #include "core/Dialogos.h"
+#include "core/Formato.h"
 #include "lessons/fibonacci/FormRecursion1.h"
 #include "shell/clsSesion.h"
+#include "support/Esperas.h"
 #include "widgets/Rejilla.h"
 
 namespace {
@@ -37,15 +38,19 @@ protected:
     void Escribe(const char* caja, const QString& texto) {
         v->findChild<QLineEdit*>(QString::fromUtf8(caja))->setText(texto);
     }
+    // Starts FibR(n) and waits for its delivery.
     void Ejecuta(const QString& n) {
         Escribe("TxtN", n);
         boton->click();
+        EXPECT_TRUE(EsperaFin(v.get()));
     }
     void Exponencial(const QString& a, const QString& b) {
         Escribe("txtCoeficiente", a);
         Escribe("txtExponente", b);
         v->findChild<QPushButton*>(QStringLiteral("BtnExp"))->click();
+        EXPECT_TRUE(EsperaFin(v.get()));
     }
+    int64_t Llamadas() const { return v->Cuentas() ? v->Cuentas()->llamadas : -1; }
     bool EnReposo() const {
         return boton->toolTip() == QStringLiteral("Calcular FibR") &&
                boton->property("Tag").toString() == QStringLiteral("0");
@@ -60,8 +65,7 @@ protected:
 
 TEST_F(VentanaRecursion, CincoCuentaCincoTresDosUnoUno) {
     Ejecuta(QStringLiteral("5"));
-    ASSERT_NE(v->Contador(), nullptr);
-    EXPECT_EQ(v->Contador()->Llamadas(), 12);
+    EXPECT_EQ(Llamadas(), 12);
     ASSERT_EQ(grid->Rows(), 6);
     const char* cuentas[] = {"5", "3", "2", "1", "1"};
     const char* fibonacci[] = {"1", "1", "2", "3", "5"};
@@ -77,7 +81,7 @@ TEST_F(VentanaRecursion, CincoCuentaCincoTresDosUnoUno) {
 
 TEST_F(VentanaRecursion, UnoEsUnaLlamadaEnLaCimaALaIzquierda) {
     Ejecuta(QStringLiteral("1"));
-    EXPECT_EQ(v->Contador()->Llamadas(), 1);
+    EXPECT_EQ(Llamadas(), 1);
     EXPECT_EQ(v->Plano().EscalaY(), 1);
     EXPECT_EQ(v->ZoomX(), 0);  // 1/3 rounded
     const QRectF punto = v->Plano().Caja(Serie::Fib, 1);
@@ -94,7 +98,7 @@ TEST_F(VentanaRecursion, VeinteYLaExponencialQueCoincide) {
     EXPECT_EQ(v->Plano().EscalaY(), 6765);
     EXPECT_EQ(v->ZoomX(), 308);  // 307,5 to even
     EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("lblZoomX"))->text(), QStringLiteral("308"));
-    EXPECT_EQ(v->Contador()->Llamadas(), 17710);  // F(22) − 1
+    EXPECT_EQ(Llamadas(), 17710);  // F(22) − 1
     EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("6.765"));
 
     Exponencial(QStringLiteral("0,44721"), QStringLiteral("0,48121"));
@@ -135,29 +139,42 @@ TEST_F(VentanaRecursion, PuntosSueltosYEjesDeLaEjecucion) {
     EXPECT_GE(marcas.valores.back(), 30);
 }
 
-TEST_F(VentanaRecursion, SegundoClicParaYConservaLasCuentas) {
-    QTimer::singleShot(150, boton, [this] {
-        EXPECT_EQ(boton->toolTip(), QStringLiteral("Detener cálculo"));
-        boton->click();
-        EXPECT_TRUE(EnReposo());  // at once, before the run has unwound
-    });
-    Ejecuta(QStringLiteral("40"));
-    EXPECT_TRUE(EnReposo());
-    const ContadorFibR* c = v->Contador();
-    ASSERT_NE(c, nullptr);
-    EXPECT_GT(c->Llamadas(), 0);
-    EXPECT_LT(c->Llamadas(), 267914295);  // F(42) − 1 would be the whole run
-    EXPECT_EQ(grid->TextMatrix(40, 1), QStringLiteral("1"));
+TEST_F(VentanaRecursion, LasCuentasCrecenALaVistaYElSegundoClicLasConserva) {
+    auto* txtN = v->findChild<QLineEdit*>(QStringLiteral("TxtN"));
+    auto* btnExp = v->findChild<QPushButton*>(QStringLiteral("BtnExp"));
+    Escribe("TxtN", QStringLiteral("40"));
+    boton->click();
+    // FibC(40) = 1 reaches the table while the run goes on, and n and the exponential wait.
+    ASSERT_TRUE(EsperaA([&] { return grid->TextMatrix(40, 1) == QStringLiteral("1"); }));
+    EXPECT_TRUE(v->Calculando());
+    EXPECT_EQ(v->Cuentas(), nullptr);
     EXPECT_NE(v->Plano().Caja(Serie::Fib, 40).top(), PlanoFibonacci::Aparcado);
+    EXPECT_EQ(boton->toolTip(), QStringLiteral("Detener cálculo"));
+    EXPECT_EQ(boton->property("Tag").toString(), QStringLiteral("1"));
+    EXPECT_FALSE(txtN->isEnabled());
+    EXPECT_FALSE(btnExp->isEnabled());
+    EXPECT_TRUE(boton->isEnabled() && grid->isEnabled());
+
+    boton->click();
+    EXPECT_TRUE(EnReposo());  // at once, before the run has unwound
+    ASSERT_TRUE(EsperaFin(v.get()));
+    EXPECT_TRUE(EnReposo());
+    EXPECT_GT(Llamadas(), 0);
+    EXPECT_LT(Llamadas(), 267914295);  // F(42) − 1 would be the whole run
+    EXPECT_EQ(grid->TextMatrix(40, 1), QStringLiteral("1"));
+    // The delivery draws the counts where the run stopped, past the last ones shown live.
+    EXPECT_EQ(grid->TextMatrix(1, 1),
+              Formato(int64_t(v->Cuentas()->fibC[1]), QStringLiteral("#,###,###,###")));
+    EXPECT_TRUE(txtN->isEnabled() && btnExp->isEnabled());
     // The next run starts afresh.
     Ejecuta(QStringLiteral("5"));
-    EXPECT_EQ(v->Contador()->Llamadas(), 12);
+    EXPECT_EQ(Llamadas(), 12);
 }
 
 TEST_F(VentanaRecursion, LoQueNoEsUnNDe1A40NoArranca) {
     for (const char* n : {"0", "2,5", "-3", "abc", "", "41"}) {
         Ejecuta(QString::fromUtf8(n));
-        EXPECT_EQ(v->Contador(), nullptr) << n;
+        EXPECT_EQ(v->Cuentas(), nullptr) << n;
         EXPECT_TRUE(EnReposo()) << n;
     }
     ASSERT_EQ(dialogos.mensajes.size(), 1u);  // only 41 says why
@@ -168,12 +185,26 @@ TEST_F(VentanaRecursion, LoQueNoEsUnNDe1A40NoArranca) {
 }
 
 TEST_F(VentanaRecursion, CerrarDuranteUnaEjecucionLaParaYCierra) {
-    QTimer::singleShot(150, v.get(), [this] { v->close(); });
-    Ejecuta(QStringLiteral("40"));
-    EXPECT_LT(v->Contador()->Llamadas(), 267914295);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    Escribe("TxtN", QStringLiteral("40"));
+    boton->click();
+    ASSERT_TRUE(v->Calculando());
+    v->close();
     EXPECT_FALSE(v->isVisible());
+    ASSERT_TRUE(EsperaFin(v.get()));
+    EXPECT_LT(Llamadas(), 267914295);
+}
+
+// A text that calls Fi is read apart, and gives what its value would give typed in.
+TEST_F(VentanaRecursion, UnaEntradaConFiDaLoMismoQueSuValor) {
+    Ejecuta(QStringLiteral("Fi(7)"));  // 6
+    EXPECT_EQ(Llamadas(), 20);         // F(8) − 1
+    EXPECT_EQ(grid->Rows(), 7);
+    Exponencial(QStringLiteral("Fi(7)/12"), QStringLiteral("1/2"));
+    const int32_t conFi = v->Expo(1);
+    Exponencial(QStringLiteral("1/2"), QStringLiteral("1/2"));
+    EXPECT_EQ(v->Expo(1), conFi);
+    EXPECT_EQ(conFi, 10);  // ½·e³
+    EXPECT_TRUE(dialogos.mensajes.empty());
 }
 
 TEST_F(VentanaRecursion, LosPanelesDeEntradaSiguenALaPagina) {

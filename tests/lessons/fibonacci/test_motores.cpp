@@ -1,6 +1,7 @@
 // The engines of both Fibonacci windows, without a window.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 #include "bignum/BigNum.h"
@@ -48,7 +49,7 @@ int32_t F(int n) {
 
 TEST(ContadorFibR, CuentaFDeNMenosXMasUno) {
     for (int n : {1, 2, 5, 20}) {
-        bool detener = false;
+        const std::atomic<bool> detener{false};
         ContadorFibR contador(n, detener);
         EXPECT_EQ(contador.Ejecuta(), F(n));
         EXPECT_EQ(contador.Llamadas(), F(n + 2) - 1) << n;
@@ -57,7 +58,7 @@ TEST(ContadorFibR, CuentaFDeNMenosXMasUno) {
 }
 
 TEST(ContadorFibR, CincoHaceDoceLlamadas) {
-    bool detener = false;
+    const std::atomic<bool> detener{false};
     ContadorFibR contador(5, detener);
     contador.Ejecuta();
     EXPECT_EQ(contador.FibC(), (std::vector<int32_t>{0, 5, 3, 2, 1, 1}));
@@ -65,14 +66,19 @@ TEST(ContadorFibR, CincoHaceDoceLlamadas) {
 }
 
 TEST(ContadorFibR, ParadoDejaDeContarAlMomento) {
-    bool detener = false;
+    std::atomic<bool> detener{false};
     int cesiones = 0;
-    ContadorFibR contador(30, detener, [&] {
+    std::vector<int64_t> vistas;
+    ContadorFibR contador(30, detener, [&](const ContadorFibR& c) {
+        vistas.push_back(c.Llamadas());
         if (++cesiones == 3) detener = true;
     });
     contador.Ejecuta();
     // Nothing is counted after the stop: the calls end where the third cession left them.
     EXPECT_EQ(contador.Llamadas(), 3 * ContadorFibR::LlamadasPorCesion);
+    // Each cession sees the counts of its own moment.
+    constexpr int64_t k = ContadorFibR::LlamadasPorCesion;
+    EXPECT_EQ(vistas, (std::vector<int64_t>{k, 2 * k, 3 * k}));
     EXPECT_EQ(contador.FibC()[30], 1);
     EXPECT_LT(contador.FibC()[1], F(30));
 }

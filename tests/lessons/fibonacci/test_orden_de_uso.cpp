@@ -14,6 +14,7 @@
 #include "lessons/fibonacci/FormFibonacci.h"
 #include "lessons/fibonacci/FormRecursion1.h"
 #include "shell/clsSesion.h"
+#include "support/Esperas.h"
 
 namespace {
 
@@ -47,8 +48,9 @@ struct Ventanas {
                 Muestra(recursion = std::make_unique<FormRecursion1>());
             return;
         }
-        QWidget& v = paso.ventana == Ventana::Fibonacci ? static_cast<QWidget&>(*fibonacci)
-                                                        : static_cast<QWidget&>(*recursion);
+        VentanaLeccion& v = paso.ventana == Ventana::Fibonacci
+                                ? static_cast<VentanaLeccion&>(*fibonacci)
+                                : static_cast<VentanaLeccion&>(*recursion);
         switch (paso.accion) {
             case Accion::Corre:
                 Escribe(v, "TxtN", paso.dato);
@@ -66,6 +68,8 @@ struct Ventanas {
             case Accion::Abre:
                 break;
         }
+        // FibR runs as a job: the next step comes after its delivery.
+        EXPECT_TRUE(EsperaFin(&v));
     }
     template <class V>
     static void Muestra(const std::unique_ptr<V>& v) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include "core/Dialogos.h"
 #include "lessons/recursion/FormRecursion2.h"
 #include "shell/clsSesion.h"
+#include "support/Esperas.h"
 #include "widgets/Rejilla.h"
 
 namespace {
@@ -41,6 +44,8 @@ protected:
         Caja("txtF2")->setText(QString::fromUtf8(f2));
         Caja("txtMódulo")->setText(QString::fromUtf8(modulo));
         v.findChild<QPushButton*>(QStringLiteral("cmdFunción"))->click();
+        // A box that calls Fi is read apart: the sequence comes later.
+        EXPECT_TRUE(EsperaFin(&v));
     }
     QTabWidget* dialogo() { return v.findChild<QTabWidget*>(QStringLiteral("TabFunción")); }
     const Lienzo::Figura* Punto(int i) { return v.Plano()->FiguraDe(v.PuntoFuncion(i)); }
@@ -191,6 +196,26 @@ TEST_F(VentanaRecursion2, ModuloComoExpresion) {
     Caja("txtMódulo")->setText(QStringLiteral("10"));
     v.findChild<QPushButton*>(QStringLiteral("cmdCalcular"))->click();
     EXPECT_EQ(Caja("txtMódulo")->toolTip(), QStringLiteral("10"));
+}
+
+// Fi(11) = 10 in a box gives what 10 typed there gives: Fibonacci modulo 10 has period 60.
+TEST_F(VentanaRecursion2, FiEnUnaCajaDaLoMismoQueSuValor) {
+    for (const auto& [alfa, f2, modulo] :
+         {std::tuple{"1", "1", "Fi(11)"}, {"Fi(11)-9", "1", "10"}, {"1", "Fi(11)-9", "10"}}) {
+        Funcion(alfa, "1", "1", f2, modulo);
+        EXPECT_EQ(v.Sucesion().Modulo(), 10) << alfa << " " << f2 << " " << modulo;
+        EXPECT_EQ(Caja("TxtPeriodo")->text(), QStringLiteral("60"));
+    }
+    EXPECT_EQ(Caja("txtMódulo")->toolTip(), QStringLiteral("10"));
+    Caja("txtMódulo")->setText(QStringLiteral("Fi(11)"));
+    v.findChild<QPushButton*>(QStringLiteral("cmdCalcular"))->click();
+    ASSERT_TRUE(EsperaFin(&v));
+    EXPECT_EQ(Caja("txtMódulo")->toolTip(), QStringLiteral("Fi(11)=10"));
+    EXPECT_EQ(Caja("TxtPeriodo")->text(), QStringLiteral("60"));
+    // A coefficient that calls Fi and fails leaves the last sequence in place.
+    Funcion("1", "Fi(x+)", "1", "1", "7");
+    EXPECT_EQ(v.Sucesion().Modulo(), 10);
+    EXPECT_TRUE(dialogos.mensajes.empty());
 }
 
 TEST_F(VentanaRecursion2, ElPanelDelModuloSigueALaPagina) {
