@@ -1,15 +1,21 @@
 // The terminal tool as a user runs it: exit codes, what it prints, and its reading of numbers
-// and options.
+// and options; and the shell's completion of both programs.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 extern "C" char** environ;
 
@@ -430,6 +436,108 @@ TEST(QueldaNum, SinPrimecountNiPrimesieveSoloLosPrimosFallan) {
     }
     EXPECT_EQ(sin({"factor", "360"}).texto, "2^3\n3^2\n5^1\n");
     EXPECT_EQ(sin({"eval", "2^10"}).texto, "1024\n");
+}
+
+// ---- bash completion ----
+
+// What the completion function of `fichero` offers for the words of a command line as bash
+// splits it (`linea` is the line as typed, up to the cursor); bash splits words at a colon
+// unless `dosPuntos` is false (COMP_WORDBREAKS without it).
+std::vector<std::string> Completa(const char* fichero, const char* funcion,
+                                  const std::string& linea, std::vector<std::string> palabras,
+                                  bool dosPuntos = true) {
+    std::vector<std::string> orden = {
+        "bash",
+        "-c",
+        "source \"$1\"; f=$2; COMP_LINE=$3; COMP_POINT=${#COMP_LINE}; "
+        "[[ $4 == 1 ]] || COMP_WORDBREAKS=${COMP_WORDBREAKS//:}; shift 4; "
+        "COMP_WORDS=(\"$@\"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); \"$f\"; "
+        "((${#COMPREPLY[@]})) && printf '%s\\n' \"${COMPREPLY[@]}\"; exit 0",
+        "bash",
+        std::string(QUELDA_COMPLETADO "/") + fichero,
+        funcion,
+        linea,
+        dosPuntos ? "1" : "0"};
+    orden.insert(orden.end(), palabras.begin(), palabras.end());
+    const Salida s = Ejecuta(orden);
+    EXPECT_EQ(s.codigo, 0) << s.errores;
+    EXPECT_EQ(s.errores, "");
+    std::vector<std::string> ofrecido;
+    std::istringstream lineas(s.texto);
+    for (std::string l; std::getline(lineas, l);) ofrecido.push_back(l);
+    return ofrecido;
+}
+
+std::vector<std::string> CompletaQueldaNum(std::vector<std::string> palabras) {
+    palabras.insert(palabras.begin(), "quelda-num");
+    return Completa("quelda-num", "_quelda_num", Une(palabras), palabras);
+}
+
+TEST(Completado, QueldaNumOfreceLasOrdenesYLasOpcionesDeCadaOrden) {
+    using Lista = std::vector<std::string>;
+    const Lista ordenes = {"eval",   "decimal", "isprime", "nextprime", "randprime",
+                           "bits",   "factor",  "phi",     "mcd",       "inv",
+                           "powmod", "mod",     "base",    "crt",       "primes"};
+    const struct {
+        Lista palabras, ofrecido;
+    } casos[] = {
+        {{""}, ordenes},
+        {{"fa"}, {"factor"}},
+        {{"p"}, {"phi", "powmod", "primes"}},
+        {{"--budget", "3", "is"}, {"isprime"}},
+        {{"--max", "=", "5", "fa"}, {"factor"}},
+        {{"--"},
+         {"--max", "--budget", "--help", "--version", "--entero", "--precision", "--count"}},
+        {{"eval", "--"}, {"--max", "--budget", "--help", "--version", "--entero"}},
+        {{"decimal", "1/3", "--p"}, {"--precision"}},
+        {{"--budget", "3", "primes", "10", "--c"}, {"--count"}},
+        {{"factor", "--c"}, {}},
+        {{"factor", ""}, {}},
+        {{"--max", ""}, {}},
+        {{"factor", "--", "--"}, {}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(CompletaQueldaNum(c.palabras), c.ofrecido) << Une(c.palabras);
+    // Whatever it offers, the tool knows.
+    for (const std::string& o : CompletaQueldaNum({""}))
+        EXPECT_EQ(QueldaNum({o}).errores.find("orden desconocida"), std::string::npos) << o;
+    for (const std::string& o : CompletaQueldaNum({"--"}))
+        EXPECT_EQ(QueldaNum({o, "1"}).errores.find("opción desconocida"), std::string::npos) << o;
+}
+
+// quelda's -i:LANGUAGE offers the sections of the language file beside the program (here a
+// stand-in installation), whether bash splits the word at its colon or not.
+TEST(Completado, QueldaOfreceLosIdiomasDelFicheroDeIdiomas) {
+    QTemporaryDir raiz;
+    ASSERT_TRUE(QDir(raiz.path()).mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(QDir(raiz.path()).mkpath(QStringLiteral("share/quelda")));
+    const QString programa = raiz.filePath(QStringLiteral("bin/quelda"));
+    QFile p(programa), idiomas(raiz.filePath(QStringLiteral("share/quelda/Quelda.txt")));
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly) && idiomas.open(QIODevice::WriteOnly));
+    p.write("#!/bin/sh\n");
+    p.close();
+    ::chmod(QFile::encodeName(programa).constData(), 0755);
+    idiomas.write(
+        "\xEF\xBB\xBF[English]\r\nAcerca de Quelda=About Quelda\r\n; [comentario]\r\n"
+        "  [ Catal\xC3\xA0 ]  \r\nQuelda=Quelda\r\n");
+    idiomas.close();
+    const std::string q = programa.toStdString();
+    const struct {
+        std::string linea;
+        std::vector<std::string> palabras, ofrecido;
+        bool dosPuntos = true;
+    } casos[] = {
+        {q + " -", {q, "-"}, {"--textos", "-i:English", "-i:Català"}},
+        {q + " -i:C", {q, "-i", ":", "C"}, {"Català"}},
+        {q + " -i:", {q, "-i", ":"}, {"English", "Català"}},
+        {q + " -i:", {q, "-i:"}, {"-i:English", "-i:Català"}, false},
+        {q + " -i:X", {q, "-i", ":", "X"}, {}},
+        {q + " --t", {q, "--t"}, {"--textos"}},
+        {q + " ", {q, ""}, {}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Completa("quelda", "_quelda", c.linea, c.palabras, c.dosPuntos), c.ofrecido)
+            << c.linea;
 }
 
 }  // namespace
