@@ -2,13 +2,16 @@
 # Installs the Debian packages Quelda needs (only the missing ones), configures CMake into
 # a build folder and builds with every core.
 #   scripts/bootstrap.sh [--asan]     build/ (Release with assertions) or build-asan/
+#   scripts/bootstrap.sh --paquetes   only the packages (scripts/fuzz.sh starts with this)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# clang-14 and its runtime libraries (libFuzzer, the sanitizers) build the fuzz targets.
 paquetes=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libflint-dev libgmp-dev
           libprimesieve-dev libecm-dev libprimecount-dev googletest libgtest-dev
           libgmock-dev libbenchmark-dev pari-gp primesieve qt6-translations-l10n fonts-liberation2
-          fonts-dejavu xvfb xauth openbox lintian at-spi2-core python3-pyatspi dbus)
+          fonts-dejavu xvfb xauth openbox lintian at-spi2-core python3-pyatspi dbus clang-14
+          libclang-rt-14-dev)
 
 faltan=()
 for p in "${paquetes[@]}"; do
@@ -21,6 +24,8 @@ if [ ${#faltan[@]} -gt 0 ]; then
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${faltan[@]}"
 fi
+
+[ "${1:-}" = "--paquetes" ] && exit 0
 
 carpeta=build
 opciones=(-DCMAKE_BUILD_TYPE=Release)

@@ -10,7 +10,15 @@
 #include <ecm.h>
 #include <gmp.h>
 
+// gcc says it builds with AddressSanitizer by __SANITIZE_ADDRESS__, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define QUELDA_CON_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELDA_CON_ASAN 1
+#endif
+#endif
+#if defined(QUELDA_CON_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -45,7 +53,7 @@ int DebeAbandonar() {
 // to overlook what is allocated inside ecm_factor, and only that.
 class SinVigilarFugas {
 public:
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QUELDA_CON_ASAN)
     SinVigilarFugas() {
         __lsan_disable();
     }

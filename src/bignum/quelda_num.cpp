@@ -1,10 +1,15 @@
 // quelda-num: the big-number library from a terminal (and for the benchmarks), with the
-// windows' rules for texts (ReglasTexto.h) and no Qt, so that it starts at once. Prints the
-// result on one line and exits 0, or prints "Error" and exits 1; a usage error exits 2.
-#include <charconv>
+// windows' rules for texts (ReglasTexto.h) and no Qt, so that it starts at once. Every number
+// on the command line, option values included, is an expression the library evaluates. Prints
+// each result on one line and exits 0; a computation that fails prints "Error" on its line,
+// the reason on standard error, and exits 1; a malformed command line exits 2.
+#include <unistd.h>
+
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -15,6 +20,7 @@
 #include "bignum/ConteoPrimos.h"
 #include "bignum/CribaHija.h"
 #include "bignum/Enteros.h"
+#include "bignum/Expresion.h"
 #include "bignum/Factorizacion.h"
 #include "bignum/ReglasTexto.h"
 
@@ -22,28 +28,44 @@ namespace {
 
 const char* const kUso =
     "Uso: quelda-num [opciones] ORDEN ARGUMENTOS (las opciones, antes o después de la orden)\n"
-    "  eval [--entero] [--max N] EXPR   evalúa una expresión (racional salvo --entero)\n"
-    "  decimal [--precision P] X        X en decimales con coma\n"
-    "  isprime N                        \"primo\" o \"compuesto\"\n"
+    "Todo número puede ser una expresión (2^127-1, 10^20+39, Fi(360), 7 mod 3): se evalúa\n"
+    "como con eval --entero; el de decimal, como una fracción.\n"
+    "  eval [--entero] EXPR            evalúa una expresión (racional salvo --entero)\n"
+    "  decimal [--precision P] X       X en decimales con coma\n"
+    "  isprime N...                    \"primo\" o \"compuesto\", una línea por número\n"
     "  nextprime N | randprime BITS | bits N\n"
-    "  factor N                         \"p^e\" por línea; \"incompleto\" al final si no acabó\n"
-    "  phi N | mcd A B | inv A M | powmod A E M | mod A M | base B N\n"
+    "  factor N                        \"p^e\" por línea; \"incompleto\" al final si no acabó\n"
+    "  factor N1 N2...                 una línea por número: \"N: p^e p^e...\", y \"incompleto\"\n"
+    "                                  al final si no acabó\n"
+    "  factor                          igual, con los números de la entrada, uno por línea\n"
+    "  phi N... | mcd A B | inv A M | powmod A E M | mod A M | base B N\n"
     "  crt R1 M1 R2 M2 ...\n"
-    "  primes LIMITE [--count]          los primos hasta LIMITE (2147483647 a lo sumo), o solo\n"
-    "                                   cuántos hay (LIMITE hasta 10^18)\n"
-    "  --budget SEGUNDOS                presupuesto de factor y phi (60 por defecto)\n";
-
-struct Orden {
-    std::string nombre;
-    std::vector<std::string> argumentos;
-    bool entero = false, soloCuenta = false;
-    std::optional<double> cota;
-    std::optional<int> precision;
-};
+    "  primes LIMITE [--count]         los primos hasta LIMITE (2147483647 a lo sumo), o solo\n"
+    "                                  cuántos hay (LIMITE hasta 10^18)\n"
+    "Opciones (sus valores, expresiones también; los decimales, con coma o con punto):\n"
+    "  --max N             ningún número puede pasar de N\n"
+    "  --budget SEGUNDOS   presupuesto de factor, phi y Fi() (60 por defecto; 0 o más)\n"
+    "  --precision P       decimales de decimal (100 por defecto)\n"
+    "  -h, --help          esta ayuda; --version: la versión\n"
+    "Termina con 0 si todo se calculó, 1 si algún cálculo falló (escribe \"Error\" en su\n"
+    "línea y el motivo en la salida de errores) y 2 si la orden está mal escrita.\n";
 
 // A malformed command line: the message (if any) and the usage go to standard error.
 struct ErrorDeUso {
     std::string mensaje;
+};
+
+// A computation that cannot be done: "Error" in its place, the reason on standard error.
+struct Fallo {
+    std::string motivo;
+};
+
+// The command line as written: option values are read once the whole line is known.
+struct Linea {
+    std::string nombre;
+    std::vector<std::string> argumentos;
+    bool conNombre = false, entero = false, soloCuenta = false, ayuda = false, version = false;
+    std::optional<std::string> cota, precision, presupuesto;
 };
 
 // The length of the well-formed UTF-8 sequence that starts `t` (not empty), 0 for none:
@@ -106,157 +128,361 @@ bool EsEspacio(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
-// A well-formed text (Texto's) without the white space at either end.
-std::string_view SinEspacios(std::string_view t) {
+// A well-formed text (Texto's) that is all white space, as the windows' boxes trim it: the
+// evaluator gives such a text the empty value without reading it.
+bool EnBlanco(std::string_view t) {
     while (!t.empty()) {
         const size_t n = Secuencia(t);
-        if (!EsEspacio(PuntoDeCodigo(t, n))) break;
+        if (!EsEspacio(PuntoDeCodigo(t, n))) return false;
         t.remove_prefix(n);
     }
-    while (!t.empty()) {
-        size_t inicio = t.size() - 1;
-        while (inicio > 0 && (static_cast<unsigned char>(t[inicio]) & 0xC0) == 0x80) --inicio;
-        if (!EsEspacio(PuntoDeCodigo(t.substr(inicio), t.size() - inicio))) break;
-        t.remove_suffix(t.size() - inicio);
-    }
-    return t;
+    return true;
 }
 
+// A text in a message, its control characters written as C writes them ("\\v", "\\x01"),
+// so that an invisible one shows.
 std::string Entrecomillado(const std::string& texto) {
-    return "«" + texto + "»";
+    std::string r = "«";
+    for (const char c : texto) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7F) {
+            r += c;
+            continue;
+        }
+        constexpr std::string_view kEscapes = "\a\b\t\n\v\f\r", kLetras = "abtnvfr";
+        if (const size_t i = kEscapes.find(c); c != 0 && i != std::string_view::npos) {
+            r.append({'\\', kLetras[i]});
+        } else {
+            char cifras[8];
+            std::snprintf(cifras, sizeof cifras, "\\x%02X", u);
+            r += cifras;
+        }
+    }
+    return r + "»";
 }
 
-// Read exactly as the library reads an integer; the range is checked too.
-int64_t Entero(const std::string& que, const std::string& texto, int64_t menor, int64_t mayor) {
+// What the options ask, read and checked.
+struct Opciones {
+    std::optional<std::string> cota;  // a rational, exactly as evaluated
+    std::string cotaEscrita;          // the same in decimals, as the message shows it
+    std::optional<int32_t> precision;
+    std::optional<double> presupuesto;
+};
+
+// An expression of the command line, rewritten and evaluated as the windows evaluate a box:
+// its value, the empty text for a blank one, nothing when it has none.
+std::optional<std::string> ValorDe(const std::string& texto, bool entero) {
+    if (EnBlanco(texto)) return "";
+    return EvaluaReescrita(ReescribeModEn(texto), std::nullopt, entero).valor;
+}
+
+// A setting's value (an option's, a limit, a size in bits, a base): an integer or a rational
+// expression, or the usage error that says what `que` expects.
+std::string ValorExigido(const char* que, const std::string& texto, bool entero) {
+    const std::optional<std::string> v = ValorDe(texto, entero);
+    if (!v || v->empty())
+        throw ErrorDeUso{std::string(que) +
+                         (entero ? " espera un número entero, no " : " espera un número, no ") +
+                         Entrecomillado(texto)};
+    return *v;
+}
+
+// A setting that is an integer within [menor, mayor].
+int64_t EnteroEntre(const char* que, const std::string& texto, int64_t menor, int64_t mayor) {
     Z z;
-    if (!LeeEntero(texto, z))
-        throw ErrorDeUso{que + " espera un número entero, no " + Entrecomillado(texto)};
-    if (!fmpz_fits_si(z) || fmpz_get_si(z) < menor || fmpz_get_si(z) > mayor)
-        throw ErrorDeUso{que + " debe estar entre " + std::to_string(menor) + " y " +
+    LeeEntero(ValorExigido(que, texto, true), z);
+    if (fmpz_cmp_si(z, menor) < 0 || fmpz_cmp_si(z, mayor) > 0)
+        throw ErrorDeUso{std::string(que) + " debe estar entre " + std::to_string(menor) + " y " +
                          std::to_string(mayor) + ", no " + Entrecomillado(texto)};
     return fmpz_get_si(z);
 }
 
-// A finite number in C's notation (a sign, digits with an optional point, an exponent; no
-// hexadecimal), white space around it skipped; one that underflows to zero is refused.
-double Numero(const std::string& que, const std::string& texto) {
-    std::string_view t = SinEspacios(texto);
-    if (t.starts_with('+') && !t.starts_with("+-")) t.remove_prefix(1);
-    double v = 0;
-    const auto [fin, error] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (error != std::errc() || fin != t.data() + t.size() || !std::isfinite(v))
-        throw ErrorDeUso{que + " espera un número, no " + Entrecomillado(texto)};
-    return v;
+// An expression that has no value.
+Fallo SinValor(const std::string& texto, bool entero) {
+    return Fallo{"no se puede evaluar " + Entrecomillado(texto) +
+                 (entero ? " como número entero" : "")};
 }
 
-// Options may stand anywhere; the first other word is the command.
-Orden Analiza(int argc, char** argv) {
-    Orden orden;
-    bool conNombre = false;
+// The digits after the point of decimal unless --precision says otherwise.
+constexpr int32_t kPrecision = 100;
+
+// The precisions ToDecimal honours, asked of the library (InitBigNum keeps any other value
+// within them), which is left at kPrecision.
+std::pair<int32_t, int32_t> PrecisionesPosibles() {
+    InitBigNum(INT32_MIN);
+    const int32_t menor = PrecisionBigNum();
+    InitBigNum(INT32_MAX);
+    const int32_t mayor = PrecisionBigNum();
+    InitBigNum(kPrecision);
+    return {menor, mayor};
+}
+
+// A rational number of seconds as a double; a huge one (beyond any deadline) as infinity.
+double Segundos(const Q& q) {
+    if (fmpz_bits(q.num()) > fmpz_bits(q.den()) + 60) return HUGE_VAL;
+    return fmpq_get_d(q);
+}
+
+Opciones LeeOpciones(const Linea& l) {
+    Opciones o;
+    if (l.precision) {
+        const auto [menor, mayor] = PrecisionesPosibles();
+        o.precision = int32_t(EnteroEntre("--precision", *l.precision, menor, mayor));
+    }
+    if (l.presupuesto) {
+        Q s;
+        LeeRacional(ValorExigido("--budget", *l.presupuesto, false), s);
+        if (fmpq_sgn(s) < 0)
+            throw ErrorDeUso{"--budget espera segundos (0 o más), no " +
+                             Entrecomillado(*l.presupuesto)};
+        o.presupuesto = Segundos(s);
+    }
+    if (l.cota) {
+        o.cota = ValorExigido("--max", *l.cota, false);
+        std::string decimal;
+        ToDecimal(*o.cota, decimal);
+        o.cotaEscrita = LimpiaTexto<char>(decimal);
+    }
+    return o;
+}
+
+// Options may stand anywhere; the first other word is the command. "--" ends the options.
+// "--option=value" is "--option value".
+Linea Analiza(int argc, char** argv) {
+    Linea l;
+    bool opciones = true;
     for (int i = 1; i < argc; ++i) {
-        const std::string a = Texto(argv[i]);
-        auto valor = [&]() {
+        std::string a = Texto(argv[i]);
+        if (opciones && a == "--") {
+            opciones = false;
+            continue;
+        }
+        const bool esOpcion = opciones && ((a.size() > 2 && a.starts_with("--") &&
+                                            std::isalpha(static_cast<unsigned char>(a[2]))) ||
+                                           a == "-h");
+        if (!esOpcion) {
+            if (!l.conNombre) {
+                l.nombre = a;
+                l.conNombre = true;
+            } else {
+                l.argumentos.push_back(a);
+            }
+            continue;
+        }
+        std::optional<std::string> pegado;
+        if (const size_t igual = a.find('='); igual != std::string::npos) {
+            pegado = a.substr(igual + 1);
+            a.resize(igual);
+        }
+        const auto valor = [&]() {
+            if (pegado) return *pegado;
             if (++i >= argc) throw ErrorDeUso{"falta el valor de " + a};
             return Texto(argv[i]);
         };
-        if (a == "--entero") {
-            orden.entero = true;
-        } else if (a == "--count") {
-            orden.soloCuenta = true;
-        } else if (a == "--max") {
-            orden.cota = Numero(a, valor());
-        } else if (a == "--precision") {
-            orden.precision = int(Entero(a, valor(), 0, 2147483647));
-        } else if (a == "--budget") {
-            const double segundos = Numero(a, valor());
-            if (segundos < 0) {
-                char cifras[32];
-                std::snprintf(cifras, sizeof cifras, "%g", segundos);
-                throw ErrorDeUso{"--budget espera segundos, no " + Entrecomillado(cifras)};
-            }
-            FijaPresupuestoFactorizacion(segundos);
-        } else if (!conNombre) {
-            orden.nombre = a;
-            conNombre = true;
-        } else {
-            orden.argumentos.push_back(a);
-        }
+        const auto sinValor = [&](bool& bandera) {
+            if (pegado) throw ErrorDeUso{a + " no lleva valor"};
+            bandera = true;
+        };
+        if (a == "--help" || a == "-h")
+            sinValor(l.ayuda);
+        else if (a == "--version")
+            sinValor(l.version);
+        else if (a == "--entero")
+            sinValor(l.entero);
+        else if (a == "--count")
+            sinValor(l.soloCuenta);
+        else if (a == "--max")
+            l.cota = valor();
+        else if (a == "--precision")
+            l.precision = valor();
+        else if (a == "--budget")
+            l.presupuesto = valor();
+        else
+            throw ErrorDeUso{"opción desconocida: " + a};
     }
-    if (!conNombre) throw ErrorDeUso{};
-    return orden;
+    return l;
 }
 
-void Exige(const Orden& orden, size_t cuantos) {
-    if (orden.argumentos.size() != cuantos) throw ErrorDeUso{};
+// An option that the command would not use is refused rather than ignored.
+void ExigeUso(const Linea& l) {
+    const auto soloCon = [&](bool dada, const char* opcion, const char* orden) {
+        if (dada && l.nombre != orden)
+            throw ErrorDeUso{std::string(opcion) + " solo vale con " + orden};
+    };
+    soloCon(l.entero, "--entero", "eval");
+    soloCon(l.precision.has_value(), "--precision", "decimal");
+    soloCon(l.soloCuenta, "--count", "primes");
 }
 
-bool EsEntero(const std::string& t) {
-    Z z;
-    return LeeEntero(t, z);
-}
+class Ejecucion {
+public:
+    Ejecucion(const Linea& linea, Opciones opciones)
+        : o_(std::move(opciones)),
+          nombre_(linea.nombre),
+          a_(linea.argumentos),
+          entero_(linea.entero),
+          soloCuenta_(linea.soloCuenta) {}
 
-// A result on one line, or "Error" for none (the empty text).
-int Escribe(std::string_view resultado) {
-    if (resultado.empty()) {
-        std::puts("Error");
-        return 1;
+    int Ejecuta();
+
+private:
+    // An expression's value within --max; the empty text when it is blank.
+    std::string Valor(const std::string& texto, bool entero) const {
+        const std::optional<std::string> v = ValorDe(texto, entero);
+        if (!v) throw SinValor(texto, entero);
+        if (!v->empty()) DentroDeLaCota(*v);
+        return *v;
     }
-    std::fwrite(resultado.data(), 1, resultado.size(), stdout);
-    std::fputc('\n', stdout);
-    return 0;
+    // A number to compute on: an integer expression (a fraction for decimal) within --max.
+    std::string Numero(const std::string& texto, bool entero = true) const {
+        std::string v = Valor(texto, entero);
+        if (v.empty()) throw Fallo{"falta el número: " + Entrecomillado(texto) + " está en blanco"};
+        return v;
+    }
+    void DentroDeLaCota(const std::string& valor) const {
+        if (o_.cota && BMax(*o_.cota, valor) >= 2)
+            throw Fallo{std::string(kTituloCota) + ": El mayor número permitido es " +
+                        o_.cotaEscrita};
+    }
+    // A number the command takes within a machine-size range (a limit, a size in bits, a
+    // base): one that is not an integer, or lies outside, is a usage error.
+    int64_t Parametro(const char* que, const std::string& texto, int64_t menor,
+                      int64_t mayor) const {
+        const int64_t valor = EnteroEntre(que, texto, menor, mayor);
+        DentroDeLaCota(std::to_string(valor));
+        return valor;
+    }
+    void Exige(size_t cuantos) const {
+        if (a_.size() != cuantos) throw ErrorDeUso{};
+    }
+    bool Positivo(const std::string& n) const { return BMax("0", n) == 2; }
+
+    std::string Factores(const std::string& texto, bool enUnaLinea) const;
+    std::string Phi(const std::string& texto) const;
+    std::string EsPrimo(const std::string& texto) const;
+    int Primos() const;
+    std::string FactoresEnUnaLinea(const std::string& texto) const { return Factores(texto, true); }
+    int UnoAUno(std::string (Ejecucion::*calculo)(const std::string&) const) const;
+    int FactorizaLaEntrada() const;
+
+    Opciones o_;
+    const std::string& nombre_;
+    const std::vector<std::string>& a_;
+    bool entero_, soloCuenta_;
+};
+
+int Falla(const Fallo& fallo) {
+    std::puts("Error");
+    std::fflush(stdout);
+    std::fprintf(stderr, "quelda-num: %s\n", fallo.motivo.c_str());
+    return 1;
 }
 
-// The result a library call leaves in its text, cleaned as the windows clean it; nothing
-// when the call fails (its answer is 0) or leaves the text empty.
+// Writes one result, or "Error" and the reason, and gives the exit code.
+template <class Calculo>
+int Escribe(Calculo&& calculo) {
+    try {
+        const std::string r = calculo();
+        std::fwrite(r.data(), 1, r.size(), stdout);
+        std::fputc('\n', stdout);
+        return 0;
+    } catch (const Fallo& fallo) {
+        return Falla(fallo);
+    }
+}
+
+// The text a library call leaves, cleaned as the windows clean it; its failure (its answer
+// is 0, or the text is empty) gives the reason `motivo` says.
 template <class Llamada>
-int EscribeLlamada(Llamada&& llamada) {
+std::string Llama(Llamada&& llamada, const std::string& motivo) {
     std::string r;
     if (!llamada(r)) r.clear();
-    return Escribe(LimpiaTexto<char>(r));
+    const std::string_view limpio = LimpiaTexto<char>(r);
+    if (limpio.empty()) throw Fallo{motivo};
+    return std::string(limpio);
 }
 
-int Evalua(const Orden& orden) {
-    Exige(orden, 1);
-    // Blanks alone, which the windows leave empty, fail here like any other text.
-    const Evaluacion e =
-        EvaluaReescrita(ReescribeModEn(orden.argumentos[0]), orden.cota, orden.entero);
-    if (e.cotaSuperada)
-        std::fprintf(stderr, "%s: %s\n", kTituloCota.data(), MensajeCota(*orden.cota).c_str());
-    return Escribe(e.valor.value_or(""));
-}
-
-int Factor(const Orden& orden) {
-    Exige(orden, 1);
-    if (!EsEntero(orden.argumentos[0])) return Escribe("");
+// The factors as "p^e" lines, "incompleto" last when the budget ran out first; or, for one
+// number among several, "N: p^e p^e ..." on one line.
+std::string Ejecucion::Factores(const std::string& texto, bool enUnaLinea) const {
+    const std::string n = Numero(texto);
     std::vector<std::string> primos, exponentes;
-    const int16_t completa = Factors(orden.argumentos[0], primos, exponentes);
-    for (size_t i = 0; i < primos.size(); ++i) {
-        const std::string p(LimpiaTexto<char>(primos[i])), e(LimpiaTexto<char>(exponentes[i]));
-        std::printf("%s^%s\n", p.c_str(), e.c_str());
-    }
-    if (!completa) std::puts("incompleto");
-    return 0;
+    const int16_t completa = Factors(n, primos, exponentes);
+    const char separador = enUnaLinea ? ' ' : '\n';
+    std::string r = enUnaLinea ? n + ":" : "";
+    const auto anade = [&](std::string_view palabra) {
+        if (!r.empty()) r += separador;
+        r.append(palabra);
+    };
+    for (size_t i = 0; i < primos.size(); ++i)
+        anade(std::string(LimpiaTexto<char>(primos[i])) + "^" +
+              std::string(LimpiaTexto<char>(exponentes[i])));
+    if (!completa) anade("incompleto");
+    return r;
 }
 
-// A computation that failed, with the loader's message when a library it needs is missing.
-int Falta(const char* biblioteca, const std::string& error) {
-    if (!error.empty())
-        std::fprintf(stderr, "quelda-num: falta %s para los primos: %s\n", biblioteca, error.c_str());
-    return Escribe("");
+std::string Ejecucion::Phi(const std::string& texto) const {
+    const std::string n = Numero(texto);
+    if (!Positivo(n)) throw Fallo{"phi: N debe ser 1 o mayor, no " + n};
+    char segundos[32];
+    std::snprintf(segundos, sizeof segundos, "%g", PresupuestoFactorizacion());
+    return Llama([&](std::string& r) { return EulerFi(n, r); },
+                 "phi: " + n + " no se acabó de factorizar en el presupuesto de " + segundos +
+                     " s (--budget)");
 }
 
-int Primos(const Orden& orden) {
-    Exige(orden, 1);
-    const std::string& texto = orden.argumentos[0];
-    if (orden.soloCuenta) {
-        const int64_t x = Entero("LIMITE", texto, 0, kMayorConteo);
-        const int64_t pi = PiDe(x);
-        if (pi < 0) return Falta("primecount", ErrorDePrimecount());
-        return Escribe(std::to_string(pi));
+std::string Ejecucion::EsPrimo(const std::string& texto) const {
+    return IsPrime(Numero(texto)) ? "primo" : "compuesto";
+}
+
+// One line for each number, in order; 1 when any of them failed.
+int Ejecucion::UnoAUno(std::string (Ejecucion::*calculo)(const std::string&) const) const {
+    if (a_.empty()) throw ErrorDeUso{};
+    int codigo = 0;
+    for (const std::string& n : a_) codigo |= Escribe([&] { return (this->*calculo)(n); });
+    return codigo;
+}
+
+// The numbers of standard input, one a line, each factored on a line of its own; a blank
+// line gives an empty one, so that the answers stay beside their questions.
+int Ejecucion::FactorizaLaEntrada() const {
+    int codigo = 0;
+    char* linea = nullptr;
+    size_t capacidad = 0;
+    for (ssize_t n; (n = ::getline(&linea, &capacidad, stdin)) >= 0;) {
+        std::string_view t(linea, size_t(n));
+        if (t.ends_with('\n')) t.remove_suffix(1);
+        const std::string texto = Texto(t);
+        if (EnBlanco(texto))
+            std::fputc('\n', stdout);
+        else
+            codigo |= Escribe([&] { return FactoresEnUnaLinea(texto); });
     }
-    const int64_t limite = Entero("LIMITE", texto, 0, 2147483647);
+    std::free(linea);
+    return codigo;
+}
+
+// A listing or a count that failed, with the loader's message when a library it needs is
+// missing.
+[[noreturn]] void Falta(const char* biblioteca, const std::string& error) {
+    throw Fallo{error.empty() ? std::string("no se pudieron contar los primos")
+                              : std::string("falta ") + biblioteca + " para los primos: " + error};
+}
+
+int Ejecucion::Primos() const {
+    Exige(1);
+    if (soloCuenta_) {
+        const int64_t x = Parametro("LIMITE", a_[0], 0, kMayorConteo);
+        return Escribe([&] {
+            const int64_t pi = PiDe(x);
+            if (pi < 0) Falta("primecount", ErrorDePrimecount());
+            return std::to_string(pi);
+        });
+    }
+    const int64_t limite = Parametro("LIMITE", a_[0], 0, 2147483647);
     std::vector<uint32_t> primos;
-    if (ListPrimes(int32_t(limite), &primos) < 0) return Falta("primesieve", ErrorDePrimesieve());
+    if (ListPrimes(int32_t(limite), &primos) < 0)
+        return Escribe([]() -> std::string { Falta("primesieve", ErrorDePrimesieve()); });
     std::string salida;
     salida.reserve(1 << 20);
     char numero[16];
@@ -272,72 +498,104 @@ int Primos(const Orden& orden) {
     return 0;
 }
 
-int Crt(const Orden& orden) {
-    if (orden.argumentos.empty() || orden.argumentos.size() % 2 != 0) throw ErrorDeUso();
-    std::vector<std::string> residuos, modulos;
-    for (size_t i = 0; i < orden.argumentos.size(); i += 2) {
-        residuos.push_back(orden.argumentos[i]);
-        modulos.push_back(orden.argumentos[i + 1]);
+int Ejecucion::Ejecuta() {
+    if (o_.presupuesto) FijaPresupuestoFactorizacion(*o_.presupuesto);
+    const std::string& n = nombre_;
+    const std::vector<std::string>& a = a_;
+    if (n == "eval") {
+        Exige(1);
+        return Escribe([&] { return Valor(a[0], entero_); });
     }
-    return EscribeLlamada([&](std::string& r) { return CRT(residuos, modulos, r); });
-}
-
-int Ejecuta(const Orden& o) {
-    const std::string& n = o.nombre;
-    const std::vector<std::string>& a = o.argumentos;
-    if (n == "eval") return Evalua(o);
     if (n == "decimal") {
-        Exige(o, 1);
-        if (o.precision) InitBigNum(*o.precision);
-        return Escribe(DecimalConComa(a[0]).value_or(""));
+        Exige(1);
+        if (o_.precision) InitBigNum(*o_.precision);
+        return Escribe([&] {
+            const std::optional<std::string> r = DecimalConComa(Numero(a[0], false));
+            if (!r) throw Fallo{"decimal falló"};
+            return *r;
+        });
     }
-    if (n == "isprime") {
-        Exige(o, 1);
-        if (!EsEntero(a[0])) return Escribe("");
-        return Escribe(IsPrime(a[0]) ? "primo" : "compuesto");
+    if (n == "isprime") return UnoAUno(&Ejecucion::EsPrimo);
+    if (n == "phi") return UnoAUno(&Ejecucion::Phi);
+    if (n == "factor") {
+        if (a.empty()) return FactorizaLaEntrada();
+        if (a.size() == 1) return Escribe([&] { return Factores(a[0], false); });
+        return UnoAUno(&Ejecucion::FactoresEnUnaLinea);
     }
     if (n == "nextprime") {
-        Exige(o, 1);
-        return EscribeLlamada([&](std::string& r) { return NextPrime(a[0], r); });
+        Exige(1);
+        return Escribe([&] {
+            const std::string x = Numero(a[0]);
+            return Llama([&](std::string& r) { return NextPrime(x, r); }, "nextprime falló");
+        });
     }
     if (n == "randprime") {
-        Exige(o, 1);
-        const auto bits = int16_t(Entero("BITS", a[0], -32768, 32767));
-        return EscribeLlamada([&](std::string& r) { return RndPrimo(bits, r); });
+        Exige(1);
+        const auto bits = int16_t(Parametro("BITS", a[0], -32768, 32767));
+        return Escribe([&] {
+            return Llama([&](std::string& r) { return RndPrimo(bits, r); },
+                         "randprime: BITS debe estar entre 2 y 4000");
+        });
     }
     if (n == "bits") {
-        Exige(o, 1);
-        if (!EsEntero(a[0])) return Escribe("");
-        return Escribe(std::to_string(NumBits(a[0])));
-    }
-    if (n == "factor") return Factor(o);
-    if (n == "phi") {
-        Exige(o, 1);
-        return EscribeLlamada([&](std::string& r) { return EulerFi(a[0], r); });
+        Exige(1);
+        return Escribe([&] { return std::to_string(NumBits(Numero(a[0]))); });
     }
     if (n == "mcd") {
-        Exige(o, 2);
-        return EscribeLlamada([&](std::string& r) { return BMcd(a[0], a[1], r); });
+        Exige(2);
+        return Escribe([&] {
+            const std::string x = Numero(a[0]), y = Numero(a[1]);
+            return Llama([&](std::string& r) { return BMcd(x, y, r); }, "mcd falló");
+        });
     }
     if (n == "inv") {
-        Exige(o, 2);
-        return EscribeLlamada([&](std::string& r) { return InvMod(a[0], a[1], r); });
+        Exige(2);
+        return Escribe([&] {
+            const std::string x = Numero(a[0]), m = Numero(a[1]);
+            if (!Positivo(m)) throw Fallo{"inv: M debe ser mayor que 0, no " + m};
+            return Llama([&](std::string& r) { return InvMod(x, m, r); },
+                         "inv: " + x + " no tiene inverso módulo " + m);
+        });
     }
     if (n == "powmod") {
-        Exige(o, 3);
-        return EscribeLlamada([&](std::string& r) { return PowMod(a[0], a[1], a[2], r); });
+        Exige(3);
+        return Escribe([&] {
+            const std::string x = Numero(a[0]), e = Numero(a[1]), m = Numero(a[2]);
+            if (!Positivo(m)) throw Fallo{"powmod: M debe ser mayor que 0, no " + m};
+            return Llama(
+                [&](std::string& r) { return PowMod(x, e, m, r); },
+                "powmod: " + x + " no tiene inverso módulo " + m + " (el exponente es negativo)");
+        });
     }
     if (n == "mod") {
-        Exige(o, 2);
-        return EscribeLlamada([&](std::string& r) { return BMod(a[0], a[1], r); });
+        Exige(2);
+        return Escribe([&] {
+            const std::string x = Numero(a[0]), m = Numero(a[1]);
+            return Llama([&](std::string& r) { return BMod(x, m, r); }, "mod: M no puede ser 0");
+        });
     }
     if (n == "base") {
-        Exige(o, 2);
-        const auto base = int32_t(Entero("la base", a[0], INT32_MIN, INT32_MAX));
-        return EscribeLlamada([&](std::string& r) { return ToBasis(base, a[1], r); });
+        Exige(2);
+        const auto base = int32_t(Parametro("la base", a[0], INT32_MIN, INT32_MAX));
+        return Escribe([&] {
+            const std::string x = Numero(a[1]);
+            return Llama([&](std::string& r) { return ToBasis(base, x, r); },
+                         "base: la base debe estar entre 2 y 36, no " + std::to_string(base));
+        });
     }
-    if (n == "crt") return Crt(o);
-    if (n == "primes") return Primos(o);
+    if (n == "crt") {
+        if (a.empty() || a.size() % 2 != 0) throw ErrorDeUso{};
+        return Escribe([&] {
+            std::vector<std::string> residuos, modulos;
+            for (size_t i = 0; i < a.size(); i += 2) {
+                residuos.push_back(Numero(a[i]));
+                modulos.push_back(Numero(a[i + 1]));
+            }
+            return Llama([&](std::string& r) { return CRT(residuos, modulos, r); },
+                         "crt: los módulos deben ser positivos y primos entre sí dos a dos");
+        });
+    }
+    if (n == "primes") return Primos();
     throw ErrorDeUso{"orden desconocida: " + n};
 }
 
@@ -347,14 +605,32 @@ int main(int argc, char** argv) {
     // The quadratic sieve's child: started by the factorization engine, never by hand.
     if (argc > 1 && std::strcmp(argv[1], "__criba") == 0) return EjecutaCribaHija(argc, argv);
     TerminaConLaCribaAnteSenales();
-    InitBigNum(100);
     try {
-        const int codigo = Ejecuta(Analiza(argc, argv));
+        const Linea linea = Analiza(argc, argv);
+        if (linea.ayuda) {
+            std::fputs(kUso, stdout);
+            return 0;
+        }
+        if (linea.version) {
+            std::puts("quelda-num (Quelda) " QUELDA_VERSION);
+            return 0;
+        }
+        if (!linea.conNombre) throw ErrorDeUso{};
+        ExigeUso(linea);
+        InitBigNum(kPrecision);
+        Ejecucion ejecucion(linea, LeeOpciones(linea));
+        const int codigo = ejecucion.Ejecuta();
         EndBigNum();
         return codigo;
+    } catch (const Fallo& fallo) {
+        // A number that stops the whole command (a limit above --max).
+        return Falla(fallo);
     } catch (const ErrorDeUso& error) {
-        if (!error.mensaje.empty()) std::fprintf(stderr, "quelda-num: %s\n", error.mensaje.c_str());
-        std::fputs(kUso, stderr);
+        if (error.mensaje.empty())
+            std::fputs(kUso, stderr);
+        else
+            std::fprintf(stderr, "quelda-num: %s\n(quelda-num --help explica las órdenes)\n",
+                         error.mensaje.c_str());
         return 2;
     }
 }

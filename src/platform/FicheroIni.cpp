@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
@@ -12,20 +13,43 @@
 
 namespace {
 
-// The program writes Windows-1252; a file saved by an editor of today (a language file, say)
-// is more often UTF-8, with or without a byte-order mark. Bytes that are valid UTF-8 and not
-// plain ASCII are read as UTF-8: accented Windows-1252 text almost never is.
+// What encoding a file is in is decided by the file itself, in this order:
+//  1. the UTF-8 byte-order mark at its start;
+//  2. a first line that names it as Emacs reads it, "; -*- coding: windows-1252 -*-" (or
+//     cp1252, utf-8, utf8), which this module writes on top of a Windows-1252 file that
+//     rule 3 would take for UTF-8;
+//  3. otherwise (files of earlier versions, files saved by an editor) UTF-8 when every byte
+//     is ASCII or valid UTF-8 and some are not ASCII, Windows-1252 when not.
+// So what the program writes reads back as it wrote it, whatever the values' bytes.
 enum class Codificacion { Windows1252, Utf8, Utf8ConMarca };
 
 const QByteArray kMarcaUtf8("\xEF\xBB\xBF");
+const QByteArray kLineaWindows1252("; -*- coding: windows-1252 -*-");
 
 struct Contenido {
     QStringList lineas;
     Codificacion codificacion = Codificacion::Windows1252;
 };
 
+// The encoding the first line names, if it is a comment that names one (within its first
+// 200 bytes: a declaration is short, and a file may be huge).
+std::optional<Codificacion> CodificacionDeclarada(const QByteArray& bytes) {
+    QByteArray primera = bytes.left(200);
+    primera = primera.left(primera.indexOf('\n')).trimmed();
+    if (!primera.startsWith(';') && !primera.startsWith('#')) return std::nullopt;
+    static const QRegularExpression declaracion(
+        QStringLiteral("-\\*-.*\\bcoding:\\s*([-\\w]+).*-\\*-"));
+    const QRegularExpressionMatch m = declaracion.match(QString::fromLatin1(primera));
+    if (!m.hasMatch()) return std::nullopt;
+    const QString nombre = m.captured(1).toLower();
+    if (nombre == u"windows-1252" || nombre == u"cp1252") return Codificacion::Windows1252;
+    if (nombre == u"utf-8" || nombre == u"utf8") return Codificacion::Utf8;
+    return std::nullopt;
+}
+
 Codificacion CodificacionDe(const QByteArray& bytes) {
     if (bytes.startsWith(kMarcaUtf8)) return Codificacion::Utf8ConMarca;
+    if (const std::optional<Codificacion> dicha = CodificacionDeclarada(bytes)) return *dicha;
     const bool ascii =
         std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
     if (ascii) return Codificacion::Windows1252;
@@ -77,8 +101,14 @@ std::optional<Contenido> LeeLineas(const QString& fichero) {
     return Lee(f.readAll());
 }
 
+// The file's bytes; Windows-1252 ones that would read as UTF-8 get the line that says what
+// they are.
 QByteArray Bytes(const QStringList& lineas, Codificacion codificacion) {
-    return Codifica(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), codificacion);
+    QByteArray bytes =
+        Codifica(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), codificacion);
+    if (codificacion == Codificacion::Windows1252 && CodificacionDe(bytes) != codificacion)
+        bytes.prepend(kLineaWindows1252 + "\r\n");
+    return bytes;
 }
 
 // The name of a "[section]" line, or nullopt for any other line.

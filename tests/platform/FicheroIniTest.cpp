@@ -92,6 +92,74 @@ TEST_F(FicheroIni, Windows1252YUtf8ConYSinMarca) {
     }
 }
 
+// What the program writes reads back as it was written, whatever the values' bytes: a
+// Windows-1252 file whose bytes happen to be valid UTF-8 ("Ã©" is C3 A9, "ï»¿" the UTF-8
+// byte-order mark) says so in its first line; one that cannot be taken for UTF-8 is written
+// as before, without that line. The same through the file writer and on contents in memory.
+TEST_F(FicheroIni, LoEscritoSeLeeIgualSeanCualesSeanSusBytes) {
+    struct Caso {
+        const char* seccion;
+        const char* clave;
+        const char* valor;
+        bool conLinea;  // the file starts with the line that names its encoding
+    };
+    const Caso casos[] = {
+        {"RSA", "q", "Ã©", true},     {"/ï»¿", "q", "1", true},  {"ï»¿", "q", "1", true},
+        {"RSA", "ï»¿q", "1", true},   {"RSA", "q", "ï»¿", true}, {"RSA", "q", "€ñ", false},
+        {"RSA", "q", "12345", false},
+    };
+    const QByteArray linea = "; -*- coding: windows-1252 -*-\r\n";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.seccion + std::string("|") + c.clave + "|" + c.valor);
+        const QString seccion = QString::fromUtf8(c.seccion), clave = QString::fromUtf8(c.clave),
+                      valor = QString::fromUtf8(c.valor);
+        QFile::remove(Ruta());
+        ASSERT_TRUE(EscribeIni(Ruta(), seccion, clave, valor));
+        EXPECT_EQ(LeeIni(Ruta(), seccion, clave, "-"), valor);
+        EXPECT_EQ(LeeSeccionIni(Ruta(), seccion).value(clave.toLower()), valor);
+        EXPECT_EQ(Contenido().startsWith(linea), c.conLinea);
+        // A second key keeps the file as it is: the line stays first and is not repeated.
+        ASSERT_TRUE(EscribeIni(Ruta(), seccion, QStringLiteral("otra"), valor));
+        EXPECT_EQ(LeeIni(Ruta(), seccion, clave, "-"), valor);
+        EXPECT_EQ(Contenido().count(linea.trimmed()), c.conLinea ? 1 : 0);
+
+        const QByteArray enMemoria = PonIniEn({}, seccion, clave, valor);
+        EXPECT_EQ(LeeIniDe(enMemoria, seccion, clave, "-"), valor);
+        const QByteArray conOtra = PonIniEn(enMemoria, seccion, QStringLiteral("otra"), valor);
+        EXPECT_EQ(LeeIniDe(conOtra, seccion, clave, "-"), valor);
+    }
+}
+
+// A value written into a file of each kind stays readable with the file's other values, and
+// a first line that names the encoding is believed over what the bytes look like.
+TEST_F(FicheroIni, LaPrimeraLineaPuedeDecirLaCodificacion) {
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"Windows-1252 que parece UTF-8", "; -*- coding: windows-1252 -*-\r\n[s]\r\nk=\xC3\xA9\r\n",
+         "Ã©"},
+        {"cp1252 entre otras variables", "# -*- mode: conf; coding: cp1252 -*-\n[s]\nk=\xC3\xA9\n",
+         "Ã©"},
+        {"UTF-8 dicho", "; -*- coding: utf-8 -*-\r\n[s]\r\nk=\xC3\xA9\r\n", "é"},
+        {"sin decir nada, UTF-8 válido", "[s]\r\nk=\xC3\xA9\r\n", "é"},
+        {"sin decir nada, Windows-1252", "[s]\r\nk=\xE9\r\n", "é"},
+        {"una codificación desconocida", "; -*- coding: latin-9 -*-\r\n[s]\r\nk=\xE9\r\n", "é"},
+        {"la declaración fuera de la primera línea",
+         "[s]\r\n; -*- coding: windows-1252 -*-\r\nk=\xC3\xA9\r\n", "é"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Escribe(c.bytes);
+        EXPECT_EQ(LeeIni(Ruta(), "s", "k"), QString::fromUtf8(c.esperado));
+        ASSERT_TRUE(EscribeIni(Ruta(), "s", "nueva", "Ã©ñ"));
+        EXPECT_EQ(LeeIni(Ruta(), "s", "k"), QString::fromUtf8(c.esperado));
+        EXPECT_EQ(LeeIni(Ruta(), "s", "nueva"), QStringLiteral("Ã©ñ"));
+    }
+}
+
 TEST_F(FicheroIni, FicheroAusenteDaElDefecto) {
     EXPECT_EQ(LeeIni(Ruta("no.ini"), "General", "Nombre", "por defecto"), "por defecto");
     EXPECT_EQ(LeeIni(Ruta("no.ini"), "General", "Nombre"), "");

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 // Who a child runs as. As root the tests use numeric ids that need no account: the child
@@ -39,6 +40,32 @@ inline bool HazCarpeta(const QString& ruta, mode_t modo, uid_t uid = uid_t(-1),
     if (::mkdir(r.constData(), 0700) != 0 && errno != EEXIST) return false;
     if (SoyRoot() && ::chown(r.constData(), uid, gid) != 0) return false;
     return ::chmod(r.constData(), modo) == 0;
+}
+
+// Where a test makes the folders it shares with its children: the temporary folder, unless
+// the children, as other users, cannot reach into it (root's own TMPDIR is often mode 700, as
+// libpam-tmpdir makes it); then the first of /tmp and /var/tmp that every user can cross.
+inline QString CarpetaParaHijos() {
+    const auto alAlcance = [](const QString& carpeta) {
+        for (QString r = QDir(carpeta).canonicalPath(); !r.isEmpty();) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(r).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+                return false;
+            if (r == u'/') return true;
+            r = QFileInfo(r).path();
+        }
+        return false;
+    };
+    const QString propia = QDir::tempPath();
+    if (!SoyRoot() || alAlcance(propia)) return propia;
+    for (const QString& otra : {QStringLiteral("/tmp"), QStringLiteral("/var/tmp")})
+        if (alAlcance(otra)) return otra;
+    return propia;
+}
+
+// A temporary folder in CarpetaParaHijos().
+inline QString PlantillaParaHijos() {
+    return CarpetaParaHijos() + QStringLiteral("/quelda-prueba-XXXXXX");
 }
 
 // This test program where another user can run it: as root, a copy in `carpeta` (a checkout
@@ -82,9 +109,11 @@ inline FinDelHijo LanzaHijo(const QString& programa, const QString& prueba,
     return fin;
 }
 
-// The environment of a child that works as `nombre` in `casa` (its home and runtime folder).
+// The environment of a child that works as `nombre` in `casa` (its home, runtime and
+// temporary folder: the parent's TMPDIR may be one the child's user cannot write).
 inline QProcessEnvironment EntornoDeHijo(const QString& nombre, const QString& casa) {
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("TMPDIR"), casa);
     entorno.insert(QStringLiteral("USER"), nombre);
     entorno.insert(QStringLiteral("LOGNAME"), nombre);
     entorno.insert(QStringLiteral("HOME"), casa);

@@ -253,7 +253,7 @@ protected:
         CarpetasRSA::SetUp();
         ASSERT_EQ(::chmod(Ruta(base.path()).constData(), 0755), 0);
     }
-    QTemporaryDir base;
+    QTemporaryDir base{PlantillaParaHijos()};
     ClsRSA ana;
 };
 
@@ -453,7 +453,7 @@ TEST_F(DosUsuarios, SeEscribenPorUnBuzonCompartidoYUnTerceroNoSuplantaUnaClave) 
     if (!SoyRoot())
         GTEST_SKIP() << "hacen falta tres usuarios de Unix: la prueba los crea con "
                         "identificadores numéricos y eso solo puede hacerlo root";
-    QTemporaryDir base;
+    QTemporaryDir base(PlantillaParaHijos());
     ASSERT_EQ(::chmod(Ruta(base.path()).constData(), 0755), 0);
     const QString programa = ProgramaParaHijos(base.path());
     constexpr gid_t kClase = 64100;
