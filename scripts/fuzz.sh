@@ -6,7 +6,8 @@
 # lands in build-fuzz/hallazgos/<target>/. Targets run one after another; set FUZZ_PARALLEL=1
 # to run them all at once (one job each). Exits 1 when a target found a fault (a crash, a leak,
 # a timeout, running out of memory) or did not run to its end; slow units are only listed.
-# .ci/run runs it for 30 s.
+# .ci/run runs it for 30 s with FUZZ_SEED=1: the same mutations on every run, so that the
+# check does not pass or fail by chance (unset, each run draws its own seed).
 set -euo pipefail
 
 if [[ $# -lt 1 || ! $1 =~ ^[0-9]+$ ]]; then
@@ -46,13 +47,14 @@ ejecuta() {
   cp -n "$raiz/tests/fuzz/casos/$objetivo"/* "$corpus"/ 2>/dev/null || true
   # Sanitizers make the arithmetic about five times slower: 3 s here is about 0.6 s in a
   # release build, which only inputs at the evaluator's size limits take.
-  local diccionario=()
+  local diccionario=() semilla=()
   [[ -f $raiz/fuzz/$objetivo.dict ]] && diccionario=(-dict="$raiz/fuzz/$objetivo.dict")
+  [[ -n ${FUZZ_SEED:-} ]] && semilla=(-seed="$FUZZ_SEED")
   (cd "$hallazgos" && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
     "$build/fuzz/fuzz_$objetivo" "$corpus" -max_total_time="$segundos" -timeout=10 \
     -rss_limit_mb=2048 -max_len="${largo[$objetivo]}" -report_slow_units=3 -jobs=1 \
-    -workers=1 -artifact_prefix="$hallazgos/" -print_final_stats=1 "${diccionario[@]}" \
+    -workers=1 -artifact_prefix="$hallazgos/" -print_final_stats=1 "${diccionario[@]}" "${semilla[@]}" \
     >"$hallazgos/registro.txt" 2>&1) || true
 }
 
