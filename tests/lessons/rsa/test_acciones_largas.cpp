@@ -4,8 +4,11 @@
 #include "support/AccionesLargas.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
+#include "bignum/ModBigNum.h"
 #include "lessons/rsa/FormRSA.h"
 #include "shell/clsSesion.h"
 
@@ -20,9 +23,35 @@ Paso Texto(int caracteres) {
     };
 }
 
+// The end of an edit of a box of the key, which reads the key's boxes and checks the key.
+Paso TerminaEdicion(const char* caja) {
+    return [caja](VentanaLeccion* v) {
+        emit v->findChild<QLineEdit*>(QString::fromUtf8(caja))->editingFinished();
+    };
+}
+
+Paso Escape() {
+    return [](VentanaLeccion* v) {
+        v->activateWindow();
+        QTest::keyClick(v, Qt::Key_Escape);
+    };
+}
+
+// A stopped reading or check leaves the stored key as it was, and the page on.
+void ClaveIntacta(VentanaLeccion* v) {
+    auto* ventana = static_cast<FormRSA*>(v);
+    EXPECT_EQ(ventana->Clave->q(1), kP1);
+    EXPECT_TRUE(ventana->Clave->ClaveOK());
+    EXPECT_FALSE(v->findChild<QLineEdit*>(QStringLiteral("txtT"))->text().isEmpty());
+    EXPECT_TRUE(v->findChild<QLineEdit*>(QStringLiteral("txtQ(2)"))->isEnabled());
+}
+
 TEST_F(AccionesLargasRSA, CerrarDobleClicYDosVentanas) {
+    EntornoDeCalculo entorno;
     ClsRSA mia;
     FijaClave(mia, Sesion().UserName());
+    // Tested for primality, 2^11213 − 1 takes the best part of a second.
+    const QString mersenne = EvaluaExpresion(QStringLiteral("2^11213-1"));
     // One packet a character: a long text is a long run of modular powers.
     CompruebaAccionesLargas(
         [] { return new FormRSA; },
@@ -31,7 +60,13 @@ TEST_F(AccionesLargasRSA, CerrarDobleClicYDosVentanas) {
               auto* boton = v->findChild<QAbstractButton*>(QStringLiteral("cmdCodificar"));
               EXPECT_EQ(boton->text(), QStringLiteral("Codificar"));
               EXPECT_TRUE(boton->isEnabled());
-          }}});
+          }},
+         {"q(1) con Fi()", ::Escribe("txtQ(1)", kFiLargo), ::Escribe("txtQ(1)", kFiCorto),
+          TerminaEdicion("txtQ(1)"), Escape(), ClaveIntacta},
+         {"s con Fi()", ::Escribe("txtS", kFiLargo), ::Escribe("txtS", kFiCorto),
+          TerminaEdicion("txtS"), Escape(), ClaveIntacta},
+         {"clave de primos grandes", ::Escribe("txtQ(1)", mersenne), ::Escribe("txtQ(1)", kP2),
+          TerminaEdicion("txtQ(1)"), Escape(), ClaveIntacta}});
 }
 
 }  // namespace
