@@ -244,6 +244,13 @@ TEST_F(VentanaCalc, LaPrecisionAceptaUnaExpresionHastaMil) {
     ASSERT_EQ(dialogos.mensajes.size(), 1u);
     EXPECT_TRUE(dialogos.mensajes[0].texto.startsWith("El mayor número permitido es "));
     EXPECT_EQ(dialogos.mensajes[0].titulo, "Número demasiado grande");
+
+    // Fi() is read as a job of the window; the precision is set when it is back.
+    Sesion().setPrecision(50);
+    caja->setText("Fi(101)");
+    Boton("ValidarPrecisión")->trigger();
+    ASSERT_TRUE(EsperaFin(ventana.get()));
+    EXPECT_EQ(Sesion().Precision(), 100);
 }
 
 TEST_F(VentanaCalc, UnResultadoEnormeSeRecortaEnLaCeldaYSeCopiaEntero) {
