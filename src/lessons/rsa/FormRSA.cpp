@@ -1,5 +1,6 @@
 #include "lessons/rsa/FormRSA.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -763,18 +764,26 @@ void FormRSA::Envia() {
 }
 
 void FormRSA::Recibe() {
+    auto* boton = qobject_cast<QAbstractButton*>(Toolbar->widgetForAction(recibir_));
+    if (AtiendeLectura(boton)) return;
     const int fila = FlexMensajes->Row();
     if (!mensajes_ || fila < 1 || fila >= FlexMensajes->Rows()) return;
     const auto m = mensajes_->Item(ClaveDeFila(fila));
     if (!m) return;
-    ClaveDestino->setT(VentanaClave()->TxtDestT->text());
-    m->Clave = ClaveDestino;
-    if (!m->Recibe())
-        MsgBox(QStringLiteral("El fichero del mensaje ya no se puede leer como mensaje: ") +
-                   m->NombreFichero,
-               Icono::Critico, QStringLiteral("Recibir el mensaje"));
-    txtAsunto->setText(m->Asunto());
-    txtDestTextoOriginal->setPlainText(m->TextoOriginal());
+    // The private exponent is a number box like the others: it may hold an expression.
+    Lee(
+        Lectura{VentanaClave()->TxtDestT->text()},
+        [this, m](const QString& t) {
+            ClaveDestino->setT(t);
+            m->Clave = ClaveDestino;
+            if (!m->Recibe())
+                MsgBox(QStringLiteral("El fichero del mensaje ya no se puede leer como mensaje: ") +
+                           m->NombreFichero,
+                       Icono::Critico, QStringLiteral("Recibir el mensaje"));
+            txtAsunto->setText(m->Asunto());
+            txtDestTextoOriginal->setPlainText(m->TextoOriginal());
+        },
+        Parada{PanelFicha(kFichaEnvio), boton});
 }
 
 // ---- pages and closing ----

@@ -4,13 +4,16 @@
 #include "support/AccionesLargas.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include "bignum/ModBigNum.h"
+#include "lessons/rsa/FormClaveRSA.h"
 #include "lessons/rsa/FormRSA.h"
 #include "shell/clsSesion.h"
+#include "widgets/Rejilla.h"
 
 namespace {
 
@@ -46,10 +49,32 @@ void ClaveIntacta(VentanaLeccion* v) {
     EXPECT_TRUE(v->findChild<QLineEdit*>(QStringLiteral("txtQ(2)"))->isEnabled());
 }
 
+// luis's message to me selected in the mailbox list, and my private exponent typed.
+Paso Exponente(const QString& texto) {
+    return [texto](VentanaLeccion* v) {
+        v->findChild<QAction*>(QStringLiteral("revisar"))->trigger();
+        auto* lista = v->findChild<Rejilla*>(QStringLiteral("FlexMensajes"));
+        for (int f = 1; f < lista->Rows(); ++f)
+            if (lista->TextMatrix(f, 1) == QStringLiteral("luis")) lista->setRow(f);
+        static_cast<FormRSA*>(v)->VentanaClave()->TxtDestT->setText(texto);
+    };
+}
+
+void Recibe(VentanaLeccion* v) {
+    v->findChild<QAction*>(QStringLiteral("recibir"))->trigger();
+}
+
 TEST_F(AccionesLargasRSA, CerrarDobleClicYDosVentanas) {
     EntornoDeCalculo entorno;
     ClsRSA mia;
     FijaClave(mia, Sesion().UserName());
+    auto publicada = std::make_shared<ClsRSA>();
+    publicada->setQ(0, mia.q(0));
+    publicada->setS(mia.s());
+    publicada->setR(1);
+    ASSERT_FALSE(EnviaMensaje(publicada, QStringLiteral("luis"), Sesion().UserName(),
+                              QStringLiteral("Cita"), QStringLiteral("Hola"))
+                     .isEmpty());
     // Tested for primality, 2^11213 − 1 takes the best part of a second.
     const QString mersenne = EvaluaExpresion(QStringLiteral("2^11213-1"));
     // One packet a character: a long text is a long run of modular powers.
@@ -66,7 +91,14 @@ TEST_F(AccionesLargasRSA, CerrarDobleClicYDosVentanas) {
          {"s con Fi()", ::Escribe("txtS", kFiLargo), ::Escribe("txtS", kFiCorto),
           TerminaEdicion("txtS"), Escape(), ClaveIntacta},
          {"clave de primos grandes", ::Escribe("txtQ(1)", mersenne), ::Escribe("txtQ(1)", kP2),
-          TerminaEdicion("txtQ(1)"), Escape(), ClaveIntacta}});
+          TerminaEdicion("txtQ(1)"), Escape(), ClaveIntacta},
+         {"exponente privado con Fi()", Exponente(kFiLargo), Exponente(kFiCorto), Recibe, Recibe,
+          [](VentanaLeccion* v) {
+              EXPECT_TRUE(v->findChild<QPlainTextEdit*>(QStringLiteral("txtDestTextoOriginal"))
+                              ->toPlainText()
+                              .isEmpty());
+              EXPECT_TRUE(v->findChild<Rejilla*>(QStringLiteral("FlexMensajes"))->isEnabled());
+          }}});
 }
 
 }  // namespace
