@@ -449,29 +449,32 @@ bool FormRSA::ComprobandoClave() const {
 
 void FormRSA::PideComprobacion() {
     const EstadoClave estado = EstadoDeLaClave();
-    if (ComprobandoClave()) {
-        // The key's inputs are off meanwhile; a key changed all the same is checked next.
-        if (estado != enCurso_) otraClave_ = true;
-        return;
-    }
-    if (estado == comprobada_) return;
-    enCurso_ = estado;
-    otraClave_ = false;
-    // The boxes may hold expressions, Fi() of a large number included.
+    // Neither the key checked last nor the one being read or checked is checked again: a box
+    // that loses the focus to a message box, or to the page turned off, asks for nothing.
+    if (estado == comprobada_ || (estado == pedida_ && ComprobandoClave())) return;
+    pedida_ = estado;
+    LeePedida();
+}
+
+void FormRSA::LeePedida() {
+    const EstadoClave estado = *pedida_;
+    // The boxes may hold expressions, Fi() of a large number included. While a reading of the
+    // page runs, a new one is not started: that one's end reads the key asked for then.
     Lee(
         {Lectura{estado.q1}, Lectura{estado.q2}, Lectura{estado.s}},
         [this, estado](const QStringList& valores) { CompruebaValores(estado, valores); },
         Parada{PanelFicha(2)});
 }
 
-bool FormRSA::ComprobacionCaducada() {
-    if (!std::exchange(otraClave_, false)) return false;
-    PideComprobacion();
+bool FormRSA::Caducada(const EstadoClave& estado) {
+    if (estado == pedida_) return false;
+    // Another key was asked for meanwhile: it is read now unless it has been checked already.
+    if (pedida_ != comprobada_) LeePedida();
     return true;
 }
 
 void FormRSA::CompruebaValores(const EstadoClave& estado, const QStringList& valores) {
-    if (ComprobacionCaducada()) return;
+    if (Caducada(estado)) return;
     ClsRSA::Numeros numeros = Clave->LosNumeros();
     numeros.q[1] = valores.value(0);
     numeros.q[2] = valores.value(1);
@@ -480,19 +483,26 @@ void FormRSA::CompruebaValores(const EstadoClave& estado, const QStringList& val
         EntregaComprobacion(estado, ClsRSA::Comprueba(numeros));
         return;
     }
+    if (comprobacion_->EnCurso()) {
+        // The running check is of an older key: its end reads this one again.
+        comprobacion_->Detener();
+        return;
+    }
     // Testing primes of thousands of digits takes a second or more: a job, which closing the
     // window or Escape stops.
     comprobacion_->Lanza<ClsRSA::Comprobacion>(
         [numeros](const Trabajo::Encargo&) { return ClsRSA::Comprueba(numeros); },
         [this, estado](ClsRSA::Comprobacion comprobacion, bool detenido) {
-            if (!detenido) EntregaComprobacion(estado, comprobacion);
+            if (EstaCerrada() || Caducada(estado) || detenido) return;
+            EntregaComprobacion(estado, comprobacion);
         },
         EntradasDe(PanelFicha(2)));
 }
 
 void FormRSA::EntregaComprobacion(const EstadoClave& estado,
                                   const ClsRSA::Comprobacion& comprobacion) {
-    if (ComprobacionCaducada()) return;
+    // A check of an older key still running is of no use any more.
+    comprobacion_->Detener();
     // New primes take their derived numbers off the page; a valid key shows its own.
     if (!comprobada_ || comprobada_->q1 != estado.q1 || comprobada_->q2 != estado.q2) {
         txtFiQ->clear();

@@ -73,10 +73,13 @@ private:
     // Reads the key's boxes and checks the key, once for each key: a box that loses the focus
     // (also to a message box) with the key as it was checked last asks for nothing.
     void PideComprobacion();
+    void LeePedida();
     void CompruebaValores(const EstadoClave& estado, const QStringList& valores);
     void EntregaComprobacion(const EstadoClave& estado, const ClsRSA::Comprobacion& comprobacion);
     bool ComprobandoClave() const;
-    bool ComprobacionCaducada();
+    // A reading or check of a key other than the one asked for last: it is dropped (and that
+    // one read, when it has not been checked).
+    bool Caducada(const EstadoClave& estado);
     void CambiaR();
     void CambiaNumBits();
     void SeleccionaBuzon();
@@ -100,8 +103,7 @@ private:
     // The check of a key of large primes.
     Trabajo* comprobacion_ = nullptr;
     std::optional<EstadoClave> comprobada_;  // the key checked last, as its boxes show it
-    EstadoClave enCurso_;                    // the key being read or checked
-    bool otraClave_ = false;                 // the boxes changed meanwhile
+    std::optional<EstadoClave> pedida_;      // the key asked for last
     ParadaDeTexto parada_;                   // the text button that started the job is its stop
 
     std::array<QLineEdit*, 3> txtQ{};

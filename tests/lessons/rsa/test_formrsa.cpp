@@ -258,6 +258,32 @@ TEST_F(VentanaRSA, UnaClaveDePrimosGrandesSeCompruebaEnFondo) {
     EXPECT_TRUE(dialogos.mensajes.empty());
 }
 
+// A key changed while a large one is checked (the page is off then, but a program can still
+// change it): the older check is dropped, and the newest key is the one kept.
+TEST_F(VentanaRSA, UnaClaveNuevaDejaAtrasLaComprobacionDeLaAnterior) {
+    GuardaMiClave();
+    Abre();
+    auto* q1 = Control<QLineEdit>(QStringLiteral("txtQ(1)"));
+    const auto cambia = [q1](const QString& texto) {
+        q1->setText(texto);
+        emit q1->editingFinished();
+    };
+    const QString m11213 = EvaluaExpresion(QStringLiteral("2^11213-1"));
+    const QString m9941 = EvaluaExpresion(QStringLiteral("2^9941-1"));
+    cambia(m11213);
+    cambia(m9941);
+    ASSERT_TRUE(EsperaFin(ventana.get()));
+    EXPECT_EQ(ventana->Clave->q(1), m9941);
+    EXPECT_TRUE(ventana->Clave->ClaveOK());
+
+    cambia(m11213);
+    cambia(kP1);
+    ASSERT_TRUE(EsperaFin(ventana.get()));
+    EXPECT_EQ(ventana->Clave->q(1), kP1);
+    EXPECT_EQ(Control<QLineEdit>(QStringLiteral("txtQ(0)"))->text(), mia.q(0));
+    EXPECT_TRUE(dialogos.mensajes.empty());
+}
+
 TEST_F(VentanaRSA, ElNumeroDeBitsPedidoYUnaClaveSinGuardarSeAvisan) {
     GuardaMiClave();
     Abre();
