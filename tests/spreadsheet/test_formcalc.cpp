@@ -23,13 +23,13 @@
 #include <QToolBar>
 #include <QToolTip>
 
-#include "support/Esperas.h"
 #include "core/Dialogos.h"
 #include "shell/clsSesion.h"
 #include "spreadsheet/ElectorFicheros.h"
 #include "spreadsheet/FormCalc.h"
 #include "spreadsheet/FormZoom.h"
 #include "spreadsheet/HojaCalculo.h"
+#include "support/Esperas.h"
 #include "widgets/Rejilla.h"
 #include "widgets/RejillaVentana.h"
 
