@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -394,9 +395,17 @@ void FormCalc::MuestraTodas(bool expresiones) {
 }
 
 void FormCalc::ValidaPrecision() {
-    const QString r = EvaluaExpresion(txtPrecision_->text(), 1000.0, false);
-    if (!EsNumerico(r)) return;
-    if (const auto valor = AEntero32(ValorNumerico(r))) Sesion().setPrecision(*valor);
+    // The button is the stop of a reading of the box (which may hold Fi() of a large number);
+    // the window's inputs are off meanwhile.
+    auto* boton = qobject_cast<QAbstractButton*>(toolbar_->widgetForAction(btnValidarPrecision_));
+    if (AtiendeLectura(boton)) return;
+    Lee(
+        Lectura{txtPrecision_->text(), 1000.0},
+        [](const QString& r) {
+            if (!EsNumerico(r)) return;
+            if (const auto valor = AEntero32(ValorNumerico(r))) Sesion().setPrecision(*valor);
+        },
+        Parada{nullptr, boton});
 }
 
 // ---- keys and tooltips ----

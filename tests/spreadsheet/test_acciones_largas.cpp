@@ -2,6 +2,8 @@
 
 #include "support/AccionesLargas.h"
 
+#include <QAction>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,8 +21,13 @@ std::function<void(VentanaLeccion*)> Celda(const QString& texto) {
     };
 }
 
+void ValidaPrecision(VentanaLeccion* v) {
+    v->findChild<QAction*>(QStringLiteral("ValidarPrecisión"))->trigger();
+}
+
 TEST(AccionesLargasHoja, CerrarDobleClicYDosVentanas) {
     EntornoDeCalculo entorno;
+    const int32_t precision = Sesion().Precision();
     CompruebaAccionesLargas(
         [] { return new FormCalc; },
         {{"celda con Fi()", Celda(QStringLiteral("Fi((10^34+193)*(10^35+69))")),
@@ -34,7 +41,16 @@ TEST(AccionesLargasHoja, CerrarDobleClicYDosVentanas) {
               // A stopped cell keeps what it had: nothing.
               EXPECT_EQ(static_cast<FormCalc*>(v)->Hoja().Expresion(1, 1), QString());
               EXPECT_TRUE(static_cast<FormCalc*>(v)->FlexCalc()->isEnabled());
+          }},
+         {"precisión con Fi()", Escribe("txtPrecisión", kFiLargo),
+          Escribe("txtPrecisión", kFiCorto), ValidaPrecision, ValidaPrecision,
+          [precision](VentanaLeccion* v) {
+              // A stopped reading sets nothing, and gives the window back.
+              EXPECT_EQ(Sesion().Precision(), precision);
+              EXPECT_TRUE(v->findChild<QLineEdit*>(QStringLiteral("txtPrecisión"))->isEnabled());
+              EXPECT_TRUE(static_cast<FormCalc*>(v)->FlexCalc()->isEnabled());
           }}});
+    Sesion().setPrecision(precision);
 }
 
 }  // namespace

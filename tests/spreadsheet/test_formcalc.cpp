@@ -23,13 +23,13 @@
 #include <QToolBar>
 #include <QToolTip>
 
-#include "support/Esperas.h"
 #include "core/Dialogos.h"
 #include "shell/clsSesion.h"
 #include "spreadsheet/ElectorFicheros.h"
 #include "spreadsheet/FormCalc.h"
 #include "spreadsheet/FormZoom.h"
 #include "spreadsheet/HojaCalculo.h"
+#include "support/Esperas.h"
 #include "widgets/Rejilla.h"
 #include "widgets/RejillaVentana.h"
 
@@ -244,6 +244,13 @@ TEST_F(VentanaCalc, LaPrecisionAceptaUnaExpresionHastaMil) {
     ASSERT_EQ(dialogos.mensajes.size(), 1u);
     EXPECT_TRUE(dialogos.mensajes[0].texto.startsWith("El mayor número permitido es "));
     EXPECT_EQ(dialogos.mensajes[0].titulo, "Número demasiado grande");
+
+    // Fi() is read as a job of the window; the precision is set when it is back.
+    Sesion().setPrecision(50);
+    caja->setText("Fi(101)");
+    Boton("ValidarPrecisión")->trigger();
+    ASSERT_TRUE(EsperaFin(ventana.get()));
+    EXPECT_EQ(Sesion().Precision(), 100);
 }
 
 TEST_F(VentanaCalc, UnResultadoEnormeSeRecortaEnLaCeldaYSeCopiaEntero) {

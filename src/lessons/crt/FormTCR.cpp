@@ -24,11 +24,11 @@ namespace {
 
 const bool registrada = RegistraVentana<FormTCR>(QStringLiteral("FormTCR"));
 
-// The count of congruences, 1 to 12, or 0 for anything else (the wrapper has already shown its
-// bound message for a count above 12).
-int LeeEcuaciones(const QString& texto) {
+// The count of congruences, 1 to 12, from the value of its box, or 0 for anything else (the
+// reading has already shown its bound message for a count above 12).
+int Ecuaciones(const QString& valor) {
     try {
-        const Moneda k = EvaluaMoneda(texto, SistemaTCR::MaximoEcuaciones);
+        const Moneda k = MonedaDeValor(valor);
         if (!k.EsEntero() || k.ParteEntera() < 1 || k.ParteEntera() > SistemaTCR::MaximoEcuaciones)
             return 0;
         return int(k.ParteEntera());
@@ -43,10 +43,11 @@ FormTCR::FormTCR(QWidget* parent)
     : VentanaLeccion(*DescripcionLeccionDe(QStringLiteral("FormTCR")), parent) {
     CreaControles();
     Dispone();
-    trabajo_ = new Trabajo(this, paginaUnica_);
     Conecta();
     PermiteRespuesta(false);
 }
+
+FormTCR::~FormTCR() = default;
 
 void FormTCR::CreaControles() {
     QWidget* pagina = paginaUnica_;
@@ -84,6 +85,8 @@ void FormTCR::CreaControles() {
     cmdSol1->setIconSize(QSize(24, 24));
     cmdSol1->setToolTip(QStringLiteral("Comprobar"));
     cmdSol1->setFixedSize(40, 34);
+    // The check's stop while the answer or the grid is read.
+    marchaSol1_ = std::make_unique<BotonMarcha>(cmdSol1, QStringLiteral("Comprobar"));
 
     lblVeredicto = new QLabel(pagina);
     lblVeredicto->setObjectName(QStringLiteral("lblVeredicto"));
@@ -151,27 +154,32 @@ void FormTCR::PermiteRespuesta(bool permitir) {
 }
 
 void FormTCR::Propone() {
-    const int k = LeeEcuaciones(txtNumEcuaciones->text());
-    if (k == 0) {
-        txtNumEcuaciones->setFocus();
-        return;
-    }
-    const SistemaTCR sistema = SistemaTCR::Propone(k);
-    for (int i = 0; i < k; ++i) {
-        FlexTCR->setTextMatrix(i + 1, 1, QString::number(sistema.Modulo(i)));
-        FlexTCR->setTextMatrix(i + 1, 0, QString::number(sistema.Residuo(i)));
-    }
-    for (int fila = k + 1; fila <= FilasDatos; ++fila) {
-        FlexTCR->setTextMatrix(fila, 0, QString());
-        FlexTCR->setTextMatrix(fila, 1, QString());
-    }
-    PermiteRespuesta(true);
-    txtSol1->clear();
-    lblVeredicto->clear();
-    ccrpAnimation->Stop();
+    if (AtiendeLectura(cmdProblema1)) return;
+    Lee(
+        Lectura{txtNumEcuaciones->text(), double(SistemaTCR::MaximoEcuaciones)},
+        [this](const QString& valor) {
+            const int k = Ecuaciones(valor);
+            if (k == 0) {
+                txtNumEcuaciones->setFocus();
+                return;
+            }
+            const SistemaTCR sistema = SistemaTCR::Propone(k);
+            for (int i = 0; i < k; ++i) {
+                FlexTCR->setTextMatrix(i + 1, 1, QString::number(sistema.Modulo(i)));
+                FlexTCR->setTextMatrix(i + 1, 0, QString::number(sistema.Residuo(i)));
+            }
+            for (int fila = k + 1; fila <= FilasDatos; ++fila) {
+                FlexTCR->setTextMatrix(fila, 0, QString());
+                FlexTCR->setTextMatrix(fila, 1, QString());
+            }
+            PermiteRespuesta(true);
+            txtSol1->clear();
+            lblVeredicto->clear();
+            ccrpAnimation->Stop();
+        },
+        Parada{paginaUnica_, cmdProblema1});
 }
 
-// The grid's filled rows as typed.
 void FormTCR::TextosDelSistema(QStringList& residuos, QStringList& modulos) const {
     for (int fila = 1; fila <= FilasDatos; ++fila) {
         const QString r = FlexTCR->TextMatrix(fila, 0).trimmed();
@@ -182,55 +190,54 @@ void FormTCR::TextosDelSistema(QStringList& residuos, QStringList& modulos) cons
     }
 }
 
-// A cell may hold an expression, as every box that asks for a number.
-void FormTCR::EvaluaSistema(QStringList& residuos, QStringList& modulos) {
-    for (QString& r : residuos) r = EvaluaExpresion(r);
-    for (QString& m : modulos) m = EvaluaExpresion(m);
-}
-
-bool FormTCR::LeeSistema(QStringList& residuos, QStringList& modulos) const {
+void FormTCR::LeeSistema(const QStringList& mas,
+                         std::function<void(const QStringList& residuos, const QStringList& modulos,
+                                            const QStringList& otros)>
+                             entonces,
+                         QAbstractButton* boton, BotonMarcha* marcha) {
+    QStringList residuos, modulos;
     TextosDelSistema(residuos, modulos);
-    EvaluaSistema(residuos, modulos);
-    return !residuos.isEmpty();
+    QList<Lectura> lecturas;
+    for (const QString& texto : residuos + modulos + mas) lecturas << Lectura{texto};
+    const qsizetype k = residuos.size();
+    Lee(
+        lecturas,
+        [k, entonces = std::move(entonces)](const QStringList& v) {
+            entonces(v.mid(0, k), v.mid(k, k), v.mid(2 * k));
+        },
+        Parada{paginaUnica_, boton, marcha});
 }
 
 void FormTCR::Resuelve() {
-    QStringList residuos, modulos;
-    if (!LeeSistema(residuos, modulos)) return;
-    txtSol1->setPlainText(RestoChino(residuos, modulos));
-    lblVeredicto->clear();
-    PermiteRespuesta(false);
+    if (AtiendeLectura(cmdResolver1)) return;
+    LeeSistema(
+        {},
+        [this](const QStringList& residuos, const QStringList& modulos, const QStringList&) {
+            if (residuos.isEmpty()) return;
+            txtSol1->setPlainText(RestoChino(residuos, modulos));
+            lblVeredicto->clear();
+            PermiteRespuesta(false);
+        },
+        cmdResolver1);
 }
 
 void FormTCR::Comprueba() {
-    // The answer and the grid's cells may hold Fi() of a large number: the whole check is a
-    // job, and the verdict comes when it is back.
-    struct Comprobacion {
-        QString solucion, periodo;
-        bool acierto = false;
-    };
-    QStringList residuos, modulos;
-    TextosDelSistema(residuos, modulos);
-    trabajo_->Lanza<Comprobacion>(
-        [texto = txtSol1->toPlainText(), residuos, modulos](const Trabajo::Encargo&) mutable {
-            Comprobacion c;
-            EvaluaSistema(residuos, modulos);
-            const QString a = EvaluaExpresion(texto);
-            c.solucion = residuos.isEmpty() ? kError : RestoChino(residuos, modulos);
+    if (AtiendeLectura(cmdSol1)) return;
+    LeeSistema(
+        {txtSol1->toPlainText()},
+        [this](const QStringList& residuos, const QStringList& modulos, const QStringList& otros) {
+            const QString solucion = residuos.isEmpty() ? kError : RestoChino(residuos, modulos);
             // The moduli of a solvable system are coprime: the solutions are s plus the
             // multiples of their product, and s is the least of them that is not negative.
-            c.periodo = EvaluaExpresion(modulos.join(u'*'));
+            const QString periodo = EvaluaExpresion(modulos.join(u'*'));
             // A system the library cannot solve has no right answer, whatever was typed.
-            c.acierto = c.solucion != kError && Resto(a, c.periodo) == c.solucion;
-            return c;
+            const bool acierto = solucion != kError && Resto(otros.value(0), periodo) == solucion;
+            lblVeredicto->setText(acierto
+                                      ? QStringLiteral("Es solución. La menor no negativa es %1; "
+                                                       "todas son %1 + %2·t, con t entero.")
+                                            .arg(solucion, periodo)
+                                      : QStringLiteral("No es solución del sistema."));
+            ReproduceVeredicto(ccrpAnimation, acierto);
         },
-        [this](Comprobacion c, bool detenido) {
-            if (detenido) return;
-            lblVeredicto->setText(c.acierto ? QStringLiteral("Es solución. La menor no negativa es %1; "
-                                                             "todas son %1 + %2·t, con t entero.")
-                                                  .arg(c.solucion, c.periodo)
-                                            : QStringLiteral("No es solución del sistema."));
-            ReproduceVeredicto(ccrpAnimation, c.acierto);
-        },
-        EntradasDe(paginaUnica_));
+        cmdSol1, marchaSol1_.get());
 }

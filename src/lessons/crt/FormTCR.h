@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
+
 #include <QStringList>
 
-#include "shell/TrabajoEnFondo.h"
 #include "shell/VentanaLeccion.h"
 
 class Animacion;
+class BotonMarcha;
+class QAbstractButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +22,7 @@ class FormTCR : public VentanaLeccion {
 
 public:
     explicit FormTCR(QWidget* parent = nullptr);
+    ~FormTCR() override;
 
     static constexpr int FilasDatos = 50;
 
@@ -30,10 +34,16 @@ private:
     void Propone();
     void Resuelve();
     void Comprueba();
+    // The complete rows of the grid as typed, in order: residues and moduli.
     void TextosDelSistema(QStringList& residuos, QStringList& modulos) const;
-    static void EvaluaSistema(QStringList& residuos, QStringList& modulos);
-    // The complete rows of the grid, in order: residues and moduli.
-    bool LeeSistema(QStringList& residuos, QStringList& modulos) const;
+    // Reads the grid's complete rows (a cell may hold any expression, Fi() of a large number
+    // included) and the texts of `mas` after them; `entonces` gets the residues, the moduli
+    // and the values of `mas`.
+    void LeeSistema(const QStringList& mas,
+                    std::function<void(const QStringList& residuos, const QStringList& modulos,
+                                       const QStringList& otros)>
+                        entonces,
+                    QAbstractButton* boton, BotonMarcha* marcha = nullptr);
     void PermiteRespuesta(bool permitir);
 
     QGroupBox* Frame1 = nullptr;
@@ -48,5 +58,5 @@ private:
     QLabel* lblVeredicto = nullptr;  // what the check found, in words
     QLabel* imgTCR = nullptr;
     Animacion* ccrpAnimation = nullptr;
-    Trabajo* trabajo_ = nullptr;
+    std::unique_ptr<BotonMarcha> marchaSol1_;
 };

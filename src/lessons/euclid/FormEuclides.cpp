@@ -20,11 +20,12 @@ const QString kEstandar = QStringLiteral("Algoritmo estándard");
 const QString kReducidos = QStringLiteral("Algoritmo de los restos reducidos");
 const char* const kEtiqueta = "Tag";
 
+// The pages read their boxes through the window.
 template <class Pagina>
-Pagina* ColocaEnFicha(QFrame* ficha) {
+Pagina* ColocaEnFicha(VentanaLeccion& ventana, QFrame* ficha) {
     auto* capa = new QVBoxLayout(ficha);
     capa->setContentsMargins(0, 0, 0, 0);
-    auto* pagina = new Pagina(ficha);
+    auto* pagina = new Pagina(ventana, ficha);
     capa->addWidget(pagina);
     return pagina;
 }
@@ -41,9 +42,9 @@ FormEuclides::FormEuclides(QWidget* parent)
 }
 
 void FormEuclides::CreaPaginas() {
-    tabla_ = ColocaEnFicha<PaginaTabla>(PanelFicha(2));
-    diofantica_ = ColocaEnFicha<PaginaDiofantica>(PanelFicha(3));
-    cuestiones_ = ColocaEnFicha<PaginaCuestiones>(PanelFicha(4));
+    tabla_ = ColocaEnFicha<PaginaTabla>(*this, PanelFicha(2));
+    diofantica_ = ColocaEnFicha<PaginaDiofantica>(*this, PanelFicha(3));
+    cuestiones_ = ColocaEnFicha<PaginaCuestiones>(*this, PanelFicha(4));
 }
 
 void FormEuclides::CreaBarraEstado() {

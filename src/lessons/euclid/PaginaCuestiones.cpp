@@ -23,18 +23,19 @@ const QString kEnunciado = QStringLiteral(
     "Elige varios enteros n, entre 1 y 44 y encuentra cada vez dos valores de a y b de modo que "
     "el algoritmo de Euclides para el mcd(a,b) haga exactamente n iteraciones. Prueba con  n=44.");
 
-Moneda LeeCaja(const QLineEdit* caja, double cota) {
-    return caja->text().trimmed().isEmpty() ? Moneda() : LeeNumero(caja->text(), cota);
-}
+constexpr double kCotaN = 100;
 
 }  // namespace
 
-PaginaCuestiones::PaginaCuestiones(QWidget* parent) : QWidget(parent) {
+PaginaCuestiones::PaginaCuestiones(VentanaLeccion& ventana, QWidget* parent)
+    : QWidget(parent), ventana_(ventana) {
     CreaControles();
     CreaMarco();
     Disponer();
     connect(cmdProblema, &QPushButton::clicked, this, &PaginaCuestiones::CompruebaProblema);
 }
+
+PaginaCuestiones::~PaginaCuestiones() = default;
 
 void PaginaCuestiones::CreaControles() {
     Label8 = new QLabel(QStringLiteral("Problema"), this);
@@ -72,6 +73,7 @@ void PaginaCuestiones::CreaMarco() {
     cmdProblema->setIconSize(QSize(32, 32));
     cmdProblema->setFixedSize(TwipsAPixeles(700), TwipsAPixeles(700, Qt::Vertical));
     cmdProblema->setToolTip(QStringLiteral("Comprobar"));
+    marcha_ = std::make_unique<BotonMarcha>(cmdProblema, QStringLiteral("Comprobar"));
     ccrpAnimation = new Animacion(Frame1);
     ccrpAnimation->setObjectName(QStringLiteral("ccrpAnimation"));
     ccrpAnimation->setMinimumSize(TwipsAPixeles(1500), TwipsAPixeles(1500, Qt::Vertical));
@@ -101,15 +103,21 @@ void PaginaCuestiones::Disponer() {
 }
 
 void PaginaCuestiones::CompruebaProblema() {
-    const Moneda a = LeeCaja(txtP1[0], kCota);
-    const Moneda b = LeeCaja(txtP1[1], kCota);
-    // n rounded half to even, as a 16-bit conversion would be.
-    const double n = std::nearbyint(LeeCaja(TxtN, 100).ADouble());
-    // The engine works exactly for every accepted pair, a tiny fraction beside a large
-    // number included.
-    clsExtMCD motor;
-    motor.setNumero1(a);
-    motor.setNumero2(b);
-    const bool acierto = motor.NumDivisiones() == n;
-    VentanaLeccion::ReproduceVeredicto(ccrpAnimation, acierto);
+    if (ventana_.AtiendeLectura(cmdProblema)) return;
+    // The boxes may hold Fi() of a large number.
+    ventana_.Lee(
+        {LecturaDeNumero(txtP1[0]->text(), kCota), LecturaDeNumero(txtP1[1]->text(), kCota),
+         LecturaDeNumero(TxtN->text(), kCotaN)},
+        [this](const QStringList& valores) {
+            // n rounded half to even, as a 16-bit conversion would be.
+            const double n = std::nearbyint(NumeroDeValor(valores.value(2), kCotaN).ADouble());
+            // The engine works exactly for every accepted pair, a tiny fraction beside a large
+            // number included.
+            clsExtMCD motor;
+            motor.setNumero1(NumeroDeValor(valores.value(0), kCota));
+            motor.setNumero2(NumeroDeValor(valores.value(1), kCota));
+            const bool acierto = motor.NumDivisiones() == n;
+            VentanaLeccion::ReproduceVeredicto(ccrpAnimation, acierto);
+        },
+        VentanaLeccion::Parada{this, cmdProblema, marcha_.get()});
 }

@@ -10,6 +10,7 @@
 
 #include "lessons/euclid/LecturaNumero.h"
 #include "lessons/euclid/SolucionDiofantica.h"
+#include "shell/VentanaLeccion.h"
 #include "widgets/Rejilla.h"
 #include "widgets/Twips.h"
 
@@ -24,7 +25,8 @@ const QString kEnunciado = QStringLiteral(
 
 }  // namespace
 
-PaginaDiofantica::PaginaDiofantica(QWidget* parent) : QWidget(parent) {
+PaginaDiofantica::PaginaDiofantica(VentanaLeccion& ventana, QWidget* parent)
+    : QWidget(parent), ventana_(ventana) {
     CreaControles();
     Disponer();
     Conecta();
@@ -112,13 +114,17 @@ void PaginaDiofantica::AlCambiar(int i) {
     if (i < 2)
         FlexEcuacion->setTextMatrix(0, i + 1,
                                     QStringLiteral("Nº de billetes de ") + txtNo[i]->text());
-    ResuelveEcuacion();
+    // A box may hold Fi() of a large number: the page is solved again with its value when it
+    // has been read (the newest text's only), the other boxes' values as they were.
+    ventana_.LeeAlCambiar(txtNo[i], LecturaDeNumero(txtNo[i]->text(), kCota),
+                          [this, i](const QString& valor) {
+                              numeros_[size_t(i)] = NumeroDeValor(valor, kCota);
+                              ResuelveEcuacion();
+                          });
 }
 
 void PaginaDiofantica::ResuelveEcuacion() {
-    const SolucionDiofantica solucion(LeeNumero(txtNo[0]->text(), kCota),
-                                      LeeNumero(txtNo[1]->text(), kCota),
-                                      LeeNumero(txtNo[2]->text(), kCota));
+    const SolucionDiofantica solucion(numeros_[0], numeros_[1], numeros_[2]);
     const int filas = solucion.FilasListado();
     FlexEcuacion->setRedraw(false);
     FlexEcuacion->setRows(1 + filas);

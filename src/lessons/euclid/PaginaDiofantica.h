@@ -1,19 +1,24 @@
 #pragma once
+#include <array>
+
 #include <QVector>
 #include <QWidget>
+
+#include "core/Moneda.h"
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class Rejilla;
+class VentanaLeccion;
 
 // The page "Ecuación diofántica": the change-giving problem a·x + b·y = c, solved again on
-// every keystroke in a, b or c.
+// every keystroke in a, b or c (once the new text has been read).
 class PaginaDiofantica : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PaginaDiofantica(QWidget* parent = nullptr);
+    PaginaDiofantica(VentanaLeccion& ventana, QWidget* parent);
 
     void ResuelveEcuacion();
 
@@ -28,6 +33,8 @@ private:
     void AlCambiar(int i);
     void AjustaColumnas(int pixeles);
 
+    VentanaLeccion& ventana_;
+    std::array<Moneda, 3> numeros_{};  // a, b and c as last read
     QLabel* LabelEnunciado1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;

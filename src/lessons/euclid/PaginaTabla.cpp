@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "lessons/euclid/LecturaNumero.h"
+#include "shell/VentanaLeccion.h"
 #include "widgets/Rejilla.h"
 #include "widgets/Twips.h"
 
@@ -26,7 +27,8 @@ QColor ColorResaltado() {
 
 }  // namespace
 
-PaginaTabla::PaginaTabla(QWidget* parent) : QWidget(parent) {
+PaginaTabla::PaginaTabla(VentanaLeccion& ventana, QWidget* parent)
+    : QWidget(parent), ventana_(ventana) {
     CreaControles();
     Disponer();
     Conecta();
@@ -117,15 +119,33 @@ void PaginaTabla::DespuesDeEditar(int fila, int columna) {
     }
     const QString texto = FlexEuclides->TextMatrix(fila, columna);
     textoCelda_[columna - 1] = texto;
-    const Moneda valor = LeeNumero(texto, TablaEuclides::Cota(restosReducidos_));
-    FlexEuclides->setTextMatrix(fila, columna, TablaEuclides::Texto(valor));
-    CalculaTabla();
+    // The cell may hold Fi() of a large number: while it is read, the cell keeps its value (a
+    // stopped reading leaves it so) and the grid is off.
+    FlexEuclides->setTextMatrix(fila, columna, valorMostrado_[columna - 1]);
+    const double cota = TablaEuclides::Cota(restosReducidos_);
+    ventana_.Lee(
+        LecturaDeNumero(texto, cota),
+        [this, fila, columna, cota](const QString& valor) {
+            FlexEuclides->setTextMatrix(fila, columna,
+                                        TablaEuclides::Texto(NumeroDeValor(valor, cota)));
+            CalculaTabla();
+        },
+        VentanaLeccion::Parada{this});
 }
 
 void PaginaTabla::CalculaTabla() {
+    // The two cells hold numbers the page wrote: they are read at once, each against the
+    // bound of the variant in use now.
     const double cota = TablaEuclides::Cota(restosReducidos_);
-    const Moneda a0 = LeeNumero(FlexEuclides->TextMatrix(1, kDividendo), cota);
-    const Moneda b0 = LeeNumero(FlexEuclides->TextMatrix(1, kDivisor), cota);
+    ventana_.Lee({LecturaDeNumero(FlexEuclides->TextMatrix(1, kDividendo), cota),
+                  LecturaDeNumero(FlexEuclides->TextMatrix(1, kDivisor), cota)},
+                 [this, cota](const QStringList& valores) {
+                     CalculaTabla(NumeroDeValor(valores.value(0), cota),
+                                  NumeroDeValor(valores.value(1), cota));
+                 });
+}
+
+void PaginaTabla::CalculaTabla(Moneda a0, Moneda b0) {
     if (a0 == Moneda() || b0 == Moneda()) return;
     const auto divisiones = TablaEuclides::Divisiones(a0, b0, restosReducidos_);
     FlexEuclides->setRedraw(false);

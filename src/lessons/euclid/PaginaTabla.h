@@ -6,6 +6,7 @@
 
 class QLabel;
 class Rejilla;
+class VentanaLeccion;
 
 // The page "Algoritmo de Euclides": the step table, whose dividend and divisor cells of row 1
 // the student edits, and the result line under it.
@@ -13,7 +14,7 @@ class PaginaTabla : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PaginaTabla(QWidget* parent = nullptr);
+    PaginaTabla(VentanaLeccion& ventana, QWidget* parent);
 
     bool RestosReducidos() const { return restosReducidos_; }
     // The new variant applies from the next edit of a number.
@@ -37,12 +38,14 @@ private:
     void AntesDeEditar(int fila, int columna, bool& cancelar);
     void DespuesDeEditar(int fila, int columna);
 
+    void CalculaTabla(Moneda a0, Moneda b0);
     void EscribeFilaInicial(Moneda b);
     void EscribeDivision(const TablaEuclides::Division& d);
     void Resalta(int fila, int columna);
     void EscribeResultado(const std::vector<TablaEuclides::Division>& divisiones, Moneda a0,
                           Moneda b0);
 
+    VentanaLeccion& ventana_;
     Rejilla* FlexEuclides = nullptr;
     QLabel* lblExtEuclides = nullptr;
     bool restosReducidos_ = false;

@@ -65,12 +65,12 @@ ClsRSA::ClsRSA(QObject* parent) : QObject(parent) {}
 
 QString ClsRSA::q(int i) const {
     if (i < 0 || i > 2) throw std::out_of_range("índice de q fuera de 0..2");
-    return q_[size_t(i)];
+    return n_.q[size_t(i)];
 }
 
 void ClsRSA::setQ(int i, const QString& valor) {
     if (i < 0 || i > 2) throw std::out_of_range("índice de q fuera de 0..2");
-    q_[size_t(i)] = valor;
+    n_.q[size_t(i)] = valor;
 }
 
 void ClsRSA::setClaveOK(bool valor) {
@@ -119,34 +119,38 @@ bool ClsRSA::SalvaClave() {
     const QString fichero = FicheroClavePrivada();
     if (!CreaPrivado(fichero)) return false;
     const std::pair<const char*, QString> claves[] = {
-        {"r", QString::number(r_)},
-        {"q(0)", q_[0]},
-        {"q(1)", q_[1]},
-        {"q(2)", q_[2]},
-        {"s", s_},
-        {"t", t_},
-        {"NBits", QString::number(nbits_)},
-        {"Fi(Q)", fiQ_},
+        {"r", QString::number(n_.r)},
+        {"q(0)", n_.q[0]},
+        {"q(1)", n_.q[1]},
+        {"q(2)", n_.q[2]},
+        {"s", n_.s},
+        {"t", n_.t},
+        {"NBits", QString::number(n_.nbits)},
+        {"Fi(Q)", n_.fiQ},
     };
     for (const auto& [clave, valor] : claves)
         if (!EscribeIni(fichero, kSeccion, QString::fromLatin1(clave), valor)) return false;
     return true;
 }
 
-void ClsRSA::RecuperaClave() {
+bool ClsRSA::LeeClaveGuardada() {
     const QString fichero = FicheroClavePrivada();
-    if (!ExisteFichero(fichero)) return;
+    if (!ExisteFichero(fichero)) return false;
     const auto lee = [&](const char* clave, const QString& defecto = {}) {
         return LeeIni(fichero, kSeccion, QString::fromLatin1(clave), defecto, kBuffer);
     };
-    r_ = A16Bits(lee("r", QStringLiteral("0")));
+    n_.r = A16Bits(lee("r", QStringLiteral("0")));
     for (int i = 0; i < 3; ++i)
-        q_[size_t(i)] = lee(QStringLiteral("q(%1)").arg(i).toLatin1().constData());
-    s_ = lee("s");
-    t_ = lee("t");
-    nbits_ = A16Bits(lee("NBits"));
-    fiQ_ = lee("Fi(Q)");
-    Valida();
+        n_.q[size_t(i)] = lee(QStringLiteral("q(%1)").arg(i).toLatin1().constData());
+    n_.s = lee("s");
+    n_.t = lee("t");
+    n_.nbits = A16Bits(lee("NBits"));
+    n_.fiQ = lee("Fi(Q)");
+    return true;
+}
+
+void ClsRSA::RecuperaClave() {
+    if (LeeClaveGuardada()) Valida();
 }
 
 void ClsRSA::Falla(const QString& mensaje) {
@@ -155,59 +159,78 @@ void ClsRSA::Falla(const QString& mensaje) {
     emit ValidaClave(ok, mensaje);
 }
 
+namespace {
+
 // Each prime must exceed every packet value ("255" r times), so that every packet is smaller
-// than the modulus and shares no factor with it.
-bool ClsRSA::CompruebaPrimos() {
-    const QString maximo = QStringLiteral("255").repeated(r_);
+// than the modulus and shares no factor with it. Why one is refused (empty: neither).
+QString PrimosRechazados(const ClsRSA::Numeros& n) {
+    const QString maximo = QStringLiteral("255").repeated(n.r);
     for (int i = 1; i <= 2; ++i) {
-        const std::string primo = Bytes(q_[size_t(i)]);
-        QString mensaje;
-        if (!IsPrime(primo))
-            mensaje = QStringLiteral("q(%1) debe ser primo.").arg(i);
-        else if (BMax(AWindows1252(maximo), primo) != 2)
-            mensaje = QStringLiteral("q(%1) debe ser mayor que %2.").arg(i).arg(maximo);
-        if (mensaje.isEmpty()) continue;
-        q_[0].clear();
-        fiQ_.clear();
-        Falla(mensaje);
-        return false;
+        const std::string primo = Bytes(n.q[size_t(i)]);
+        if (!IsPrime(primo)) return QStringLiteral("q(%1) debe ser primo.").arg(i);
+        if (BMax(AWindows1252(maximo), primo) != 2)
+            return QStringLiteral("q(%1) debe ser mayor que %2.").arg(i).arg(maximo);
     }
-    return true;
+    return {};
 }
 
-void ClsRSA::Valida() {
-    if (q_[1].isEmpty() || q_[2].isEmpty() || s_.isEmpty()) {
-        setClaveOK(false);
-        return;
-    }
-    if (r_ < 1) {
-        Falla(QStringLiteral("El tamaño de la palabra debe ser al menos 1."));
-        return;
-    }
-    if (!CompruebaPrimos()) return;
+// Primes up to this many digits are tested in some 10 ms each; the test grows faster than the
+// square of the size (1,200 digits take some 60 ms, 3,400 nearly a second).
+constexpr qsizetype kCifrasDeComprobacionBreve = 600;
+
+}  // namespace
+
+ClsRSA::Comprobacion ClsRSA::Comprueba(Numeros n) {
+    using Veredicto = Comprobacion::Veredicto;
+    const auto fin = [&n](Veredicto veredicto, const QString& mensaje = {}) {
+        return Comprobacion{veredicto, mensaje, n};
+    };
+    if (n.q[1].isEmpty() || n.q[2].isEmpty() || n.s.isEmpty()) return fin(Veredicto::Incompleta);
+    if (n.r < 1)
+        return fin(Veredicto::Rechazada,
+                   QStringLiteral("El tamaño de la palabra debe ser al menos 1."));
+    QString mensaje = PrimosRechazados(n);
     // Equal primes give a modulus whose Fi(Q) is not (q − 1)², and deciphering yields noise.
-    if (BMax(Bytes(q_[1]), Bytes(q_[2])) == 0) {
-        q_[0].clear();
-        fiQ_.clear();
-        Falla(QStringLiteral("q(2) debe ser distinto de q(1)."));
-        return;
+    if (mensaje.isEmpty() && BMax(Bytes(n.q[1]), Bytes(n.q[2])) == 0)
+        mensaje = QStringLiteral("q(2) debe ser distinto de q(1).");
+    if (!mensaje.isEmpty()) {
+        n.q[0].clear();
+        n.fiQ.clear();
+        return fin(Veredicto::Rechazada, mensaje);
     }
-    const QString q1 = q_[1].trimmed(), q2 = q_[2].trimmed();
-    q_[0] = EvaluaExpresion(QStringLiteral("(%1)*(%2)").arg(q1, q2));
-    fiQ_ = EvaluaExpresion(QStringLiteral("((%1)-1)*((%2)-1)").arg(q1, q2));
-    nbits_ = int16_t(qMin<int32_t>(NumBits(Bytes(q_[0])), 32767));
+    const QString q1 = n.q[1].trimmed(), q2 = n.q[2].trimmed();
+    n.q[0] = EvaluaExpresion(QStringLiteral("(%1)*(%2)").arg(q1, q2));
+    n.fiQ = EvaluaExpresion(QStringLiteral("((%1)-1)*((%2)-1)").arg(q1, q2));
+    n.nbits = int16_t(qMin<int32_t>(NumBits(Bytes(n.q[0])), 32767));
     QString x, y, g;
-    McdExtendido(s_.trimmed(), fiQ_, x, y, g);
-    if (g != QStringLiteral("1")) {
-        Falla(QStringLiteral("El número s debe ser primo con ") + fiQ_);
-        return;
-    }
-    t_ = Resto(x, fiQ_);
-    if (nbitsRequeridos_ > 0 && nbitsRequeridos_ != nbits_) {
-        Falla(QStringLiteral("Se requiere una clave de %1 bits, y la actual tiene %2")
-                  .arg(nbitsRequeridos_)
-                  .arg(nbits_));
-        return;
+    McdExtendido(n.s.trimmed(), n.fiQ, x, y, g);
+    if (g != QStringLiteral("1"))
+        return fin(Veredicto::Rechazada, QStringLiteral("El número s debe ser primo con ") + n.fiQ);
+    n.t = Resto(x, n.fiQ);
+    if (n.nbitsRequeridos > 0 && n.nbitsRequeridos != n.nbits)
+        return fin(Veredicto::Rechazada,
+                   QStringLiteral("Se requiere una clave de %1 bits, y la actual tiene %2")
+                       .arg(n.nbitsRequeridos)
+                       .arg(n.nbits));
+    return fin(Veredicto::Valida);
+}
+
+bool ClsRSA::ComprobacionCostosa(const Numeros& n) {
+    return n.q[1].trimmed().size() > kCifrasDeComprobacionBreve ||
+           n.q[2].trimmed().size() > kCifrasDeComprobacionBreve;
+}
+
+void ClsRSA::Aplica(const Comprobacion& c) {
+    n_ = c.numeros;
+    switch (c.veredicto) {
+        case Comprobacion::Veredicto::Incompleta:
+            setClaveOK(false);
+            return;
+        case Comprobacion::Veredicto::Rechazada:
+            Falla(c.mensaje);
+            return;
+        case Comprobacion::Veredicto::Valida:
+            break;
     }
     setClaveOK(true);
     // A key that could not be kept is not reported as kept; it stays valid in the window.
@@ -215,6 +238,10 @@ void ClsRSA::Valida() {
     emit ValidaClave(ok, guardada_ ? QStringLiteral("Clave OK")
                                    : QStringLiteral("No se pudo guardar la clave privada en ") +
                                          FicheroClavePrivada());
+}
+
+void ClsRSA::Valida() {
+    Aplica(Comprueba(n_));
 }
 
 bool ClsRSA::PublicaClave(QString* motivo) {
@@ -247,8 +274,8 @@ bool ClsRSA::PublicaClave(QString* motivo) {
         case Lectura::Ilegible:
             return falla(MotivoDeFallo(EACCES, ruta));
     }
-    const QByteArray nuevo = PonIniEn(PonIniEn(actual, kSeccion, QStringLiteral("q"), q_[0]),
-                                      kSeccion, QStringLiteral("s"), s_);
+    const QByteArray nuevo = PonIniEn(PonIniEn(actual, kSeccion, QStringLiteral("q"), n_.q[0]),
+                                      kSeccion, QStringLiteral("s"), n_.s);
     if (const int error = carpeta.Reemplaza(nombre, nuevo))
         return falla(MotivoDeFallo(error, ruta));
     return true;
@@ -313,7 +340,7 @@ QString ClsRSA::NumeroDePaquete(const QString& paquete) {
 }
 
 QStringList ClsRSA::Codifica(const QString& texto) const {
-    return CodificaCon(texto, r_, s_, q_[0]);
+    return CodificaCon(texto, n_.r, n_.s, n_.q[0]);
 }
 
 QStringList ClsRSA::CodificaCon(const QString& texto, int r, const QString& e, const QString& n,
@@ -332,7 +359,7 @@ QStringList ClsRSA::CodificaCon(const QString& texto, int r, const QString& e, c
 }
 
 QString ClsRSA::DesCodifica(const QStringList& paquetes) const {
-    return DesCodificaCon(paquetes, t_, q_[0]);
+    return DesCodificaCon(paquetes, n_.t, n_.q[0]);
 }
 
 QString ClsRSA::DesCodificaCon(const QStringList& paquetes, const QString& d, const QString& n,

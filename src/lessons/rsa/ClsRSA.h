@@ -1,6 +1,6 @@
 #pragma once
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include <QObject>
@@ -21,18 +21,18 @@ public:
     // q(0) is the modulus, q(1) and q(2) the primes; any other index throws std::out_of_range.
     QString q(int i) const;
     void setQ(int i, const QString& valor);
-    QString s() const { return s_; }
-    void setS(const QString& valor) { s_ = valor; }
-    QString t() const { return t_; }
-    void setT(const QString& valor) { t_ = valor; }
-    int16_t r() const { return r_; }
-    void setR(int16_t valor) { r_ = valor; }
-    QString FiQ() const { return fiQ_; }
-    void setFiQ(const QString& valor) { fiQ_ = valor; }
-    int16_t nbits() const { return nbits_; }
-    void setNbits(int16_t valor) { nbits_ = valor; }
-    int16_t NBitsRequeridos() const { return nbitsRequeridos_; }
-    void setNBitsRequeridos(int16_t valor) { nbitsRequeridos_ = valor; }
+    QString s() const { return n_.s; }
+    void setS(const QString& valor) { n_.s = valor; }
+    QString t() const { return n_.t; }
+    void setT(const QString& valor) { n_.t = valor; }
+    int16_t r() const { return n_.r; }
+    void setR(int16_t valor) { n_.r = valor; }
+    QString FiQ() const { return n_.fiQ; }
+    void setFiQ(const QString& valor) { n_.fiQ = valor; }
+    int16_t nbits() const { return n_.nbits; }
+    void setNbits(int16_t valor) { n_.nbits = valor; }
+    int16_t NBitsRequeridos() const { return n_.nbitsRequeridos; }
+    void setNBitsRequeridos(int16_t valor) { n_.nbitsRequeridos = valor; }
     QString Errores() const { return errores_; }
     void setErrores(const QString& valor) { errores_ = valor; }
 
@@ -55,8 +55,37 @@ public:
 
     // False when the private key file could not be written.
     bool SalvaClave();
+    // The private key file's numbers (false, and nothing read, when there is none), then
+    // their check.
+    bool LeeClaveGuardada();
     void RecuperaClave();
     void Valida();
+
+    // The numbers of a key, as a check reads and leaves them.
+    struct Numeros {
+        std::array<QString, 3> q;
+        QString s, t, fiQ;
+        int16_t r = 0;
+        int16_t nbits = 0;
+        int16_t nbitsRequeridos = 0;
+    };
+    // What a check found: a key with a blank prime or exponent (nothing to say), a refused one
+    // (and why) or a valid one; and the numbers it derived.
+    struct Comprobacion {
+        enum class Veredicto { Incompleta, Rechazada, Valida };
+        Veredicto veredicto = Veredicto::Incompleta;
+        QString mensaje;
+        Numeros numeros;
+    };
+    const Numeros& LosNumeros() const { return n_; }
+    // The check Valida makes, on numbers of its own: library calls only, so that a job's
+    // thread can make it (a stopped thread's primality tests fail, refusing the key).
+    static Comprobacion Comprueba(Numeros numeros);
+    // The check takes long on the interface thread: the primality tests of large primes.
+    static bool ComprobacionCostosa(const Numeros& numeros);
+    // Takes the numbers and the verdict of a check as Valida does: the key's state, the
+    // private key file after a valid key, and ValidaClave.
+    void Aplica(const Comprobacion& comprobacion);
     // Writes the published key into the user's folder of the mailbox, making the folder when
     // missing; on failure `motivo` says why (a link, another user's file, no permission…).
     bool PublicaClave(QString* motivo = nullptr);
@@ -95,14 +124,10 @@ signals:
 
 private:
     void Falla(const QString& mensaje);
-    bool CompruebaPrimos();
     static QString NumeroDePaquete(const QString& paquete);
 
-    std::array<QString, 3> q_;
-    QString s_, t_, fiQ_, errores_, dirMensajes_, usuario_;
-    int16_t r_ = 0;
-    int16_t nbits_ = 0;
-    int16_t nbitsRequeridos_ = 0;
+    Numeros n_;
+    QString errores_, dirMensajes_, usuario_;
     bool claveOK_ = false;
     bool guardada_ = true;
 };

@@ -1,5 +1,6 @@
 #include "lessons/rsa/FormRSA.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,10 +24,10 @@
 
 #include "core/Aleatorio.h"
 #include "core/Dialogos.h"
-#include "shell/DialogosQt.h"
 #include "core/Formato.h"
 #include "core/TextoNumerico.h"
 #include "lessons/rsa/FormClaveRSA.h"
+#include "shell/DialogosQt.h"
 #include "shell/ModGlobal.h"
 #include "shell/RegistroLecciones.h"
 #include "widgets/Imagenes.h"
@@ -152,7 +153,8 @@ QString EligeCarpeta(QWidget* padre, const QString& inicial) {
     if (auto* lugares = selector->findChild<QListView*>(QStringLiteral("sidebar")))
         lugares->setMinimumWidth(lugares->sizeHintForColumn(0) + 2 * lugares->frameWidth() + 24);
     dialogo.resize(TwipsAPixeles(12000), TwipsAPixeles(7500, Qt::Vertical));
-    if (EjecutaDialogo(dialogo) != QDialog::Accepted || selector->selectedFiles().isEmpty()) return {};
+    if (EjecutaDialogo(dialogo) != QDialog::Accepted || selector->selectedFiles().isEmpty())
+        return {};
     return selector->selectedFiles().first();
 }
 
@@ -166,6 +168,7 @@ FormRSA::FormRSA(QWidget* parent)
     ConstruyeCodificacion();
     ConstruyeEnvio();
     trabajo_ = new Trabajo(this, this);
+    comprobacion_ = new Trabajo(this, this);
     Conecta();
     Carga();
     MuestraFicha(1);
@@ -354,11 +357,8 @@ void FormRSA::Conecta() {
     connect(Clave.get(), &ClsRSA::ValidaClave, this, &FormRSA::Clave_ValidaClave);
     connect(Clave.get(), &ClsRSA::CambiaBuzon, this, &FormRSA::Clave_CambiaBuzon);
     for (int i = 1; i <= 2; ++i)
-        connect(txtQ[size_t(i)], &QLineEdit::editingFinished, this, [this, i] { DejaPrimo(i); });
-    connect(txtS, &QLineEdit::editingFinished, this, [this] {
-        Clave->setS(txtS->text());
-        Clave->Valida();
-    });
+        connect(txtQ[size_t(i)], &QLineEdit::editingFinished, this, [this] { PideComprobacion(); });
+    connect(txtS, &QLineEdit::editingFinished, this, [this] { PideComprobacion(); });
     connect(txtR, &QLineEdit::textChanged, this, &FormRSA::CambiaR);
     connect(ChkNumBits, &QCheckBox::clicked, this, &FormRSA::CambiaNumBits);
     connect(cmdBuzon, &QPushButton::clicked, this, &FormRSA::SeleccionaBuzon);
@@ -378,7 +378,11 @@ void FormRSA::Conecta() {
 void FormRSA::Carga() {
     txtR->setText(QStringLiteral("1"));
     CargaIconos();
-    Clave->RecuperaClave();
+    // The stored key is checked as a typed one: a key of large primes as a job.
+    if (Clave->LeeClaveGuardada()) {
+        MuestraClave();
+        PideComprobacion();
+    }
     MuestraClave();
     Clave->setDirMensajes(Clave->DirMensajes());
     RevisaMensajes();
@@ -411,8 +415,12 @@ void FormRSA::MuestraClave() {
 }
 
 void FormRSA::Clave_ValidaClave(bool& ok, const QString& mensaje) {
-    // A valid key that could not be saved is shown too: only its file is missing.
-    if (ok || Clave->ClaveOK()) MuestraClave();
+    // A valid key that could not be saved is shown too: only its file is missing. Its boxes
+    // show the checked key now (values where expressions were typed).
+    if (ok || Clave->ClaveOK()) {
+        MuestraClave();
+        comprobada_ = EstadoDeLaClave();
+    }
     if (!ok) MsgBox(AcortaNumeros(mensaje), Icono::Critico, QStringLiteral("Error en la clave"));
     const bool usable = ok || Clave->ClaveOK();
     cmdCodificar->setEnabled(usable);
@@ -431,16 +439,83 @@ void FormRSA::Clave_CambiaBuzon(const QString& carpeta) {
         tsTema->removeTab(kFichaEnvio - 1);
 }
 
-void FormRSA::DejaPrimo(int i) {
-    Clave->setQ(i, txtQ[size_t(i)]->text());
-    txtFiQ->clear();
-    txtT->clear();
-    Clave->Valida();
+FormRSA::EstadoClave FormRSA::EstadoDeLaClave() const {
+    return {txtQ[1]->text(), txtQ[2]->text(), txtS->text(), Clave->r(), Clave->NBitsRequeridos()};
+}
+
+bool FormRSA::ComprobandoClave() const {
+    return Leyendo() || comprobacion_->EnCurso();
+}
+
+void FormRSA::PideComprobacion() {
+    const EstadoClave estado = EstadoDeLaClave();
+    // Neither the key checked last nor the one being read or checked is checked again: a box
+    // that loses the focus to a message box, or to the page turned off, asks for nothing.
+    if (estado == comprobada_ || (estado == pedida_ && ComprobandoClave())) return;
+    pedida_ = estado;
+    LeePedida();
+}
+
+void FormRSA::LeePedida() {
+    const EstadoClave estado = *pedida_;
+    // The boxes may hold expressions, Fi() of a large number included. While a reading of the
+    // page runs, a new one is not started: that one's end reads the key asked for then.
+    Lee(
+        {Lectura{estado.q1}, Lectura{estado.q2}, Lectura{estado.s}},
+        [this, estado](const QStringList& valores) { CompruebaValores(estado, valores); },
+        Parada{PanelFicha(2)});
+}
+
+bool FormRSA::Caducada(const EstadoClave& estado) {
+    if (estado == pedida_) return false;
+    // Another key was asked for meanwhile: it is read now unless it has been checked already.
+    if (pedida_ != comprobada_) LeePedida();
+    return true;
+}
+
+void FormRSA::CompruebaValores(const EstadoClave& estado, const QStringList& valores) {
+    if (Caducada(estado)) return;
+    ClsRSA::Numeros numeros = Clave->LosNumeros();
+    numeros.q[1] = valores.value(0);
+    numeros.q[2] = valores.value(1);
+    numeros.s = valores.value(2);
+    if (!ClsRSA::ComprobacionCostosa(numeros)) {
+        EntregaComprobacion(estado, ClsRSA::Comprueba(numeros));
+        return;
+    }
+    if (comprobacion_->EnCurso()) {
+        // The running check is of an older key: its end reads this one again.
+        comprobacion_->Detener();
+        return;
+    }
+    // Testing primes of thousands of digits takes a second or more: a job, which closing the
+    // window or Escape stops.
+    comprobacion_->Lanza<ClsRSA::Comprobacion>(
+        [numeros](const Trabajo::Encargo&) { return ClsRSA::Comprueba(numeros); },
+        [this, estado](ClsRSA::Comprobacion comprobacion, bool detenido) {
+            if (EstaCerrada() || Caducada(estado) || detenido) return;
+            EntregaComprobacion(estado, comprobacion);
+        },
+        EntradasDe(PanelFicha(2)));
+}
+
+void FormRSA::EntregaComprobacion(const EstadoClave& estado,
+                                  const ClsRSA::Comprobacion& comprobacion) {
+    // A check of an older key still running is of no use any more.
+    comprobacion_->Detener();
+    // New primes take their derived numbers off the page; a valid key shows its own.
+    if (!comprobada_ || comprobada_->q1 != estado.q1 || comprobada_->q2 != estado.q2) {
+        txtFiQ->clear();
+        txtT->clear();
+    }
+    // Before the verdict: its message box takes the focus from the box the user is in.
+    comprobada_ = estado;
+    Clave->Aplica(comprobacion);
 }
 
 void FormRSA::CambiaR() {
     Clave->setR(A16Bits(NumeroInicial(txtR->text())));
-    Clave->Valida();
+    PideComprobacion();
 }
 
 void FormRSA::CambiaNumBits() {
@@ -699,18 +774,26 @@ void FormRSA::Envia() {
 }
 
 void FormRSA::Recibe() {
+    auto* boton = qobject_cast<QAbstractButton*>(Toolbar->widgetForAction(recibir_));
+    if (AtiendeLectura(boton)) return;
     const int fila = FlexMensajes->Row();
     if (!mensajes_ || fila < 1 || fila >= FlexMensajes->Rows()) return;
     const auto m = mensajes_->Item(ClaveDeFila(fila));
     if (!m) return;
-    ClaveDestino->setT(VentanaClave()->TxtDestT->text());
-    m->Clave = ClaveDestino;
-    if (!m->Recibe())
-        MsgBox(QStringLiteral("El fichero del mensaje ya no se puede leer como mensaje: ") +
-                   m->NombreFichero,
-               Icono::Critico, QStringLiteral("Recibir el mensaje"));
-    txtAsunto->setText(m->Asunto());
-    txtDestTextoOriginal->setPlainText(m->TextoOriginal());
+    // The private exponent is a number box like the others: it may hold an expression.
+    Lee(
+        Lectura{VentanaClave()->TxtDestT->text()},
+        [this, m](const QString& t) {
+            ClaveDestino->setT(t);
+            m->Clave = ClaveDestino;
+            if (!m->Recibe())
+                MsgBox(QStringLiteral("El fichero del mensaje ya no se puede leer como mensaje: ") +
+                           m->NombreFichero,
+                       Icono::Critico, QStringLiteral("Recibir el mensaje"));
+            txtAsunto->setText(m->Asunto());
+            txtDestTextoOriginal->setPlainText(m->TextoOriginal());
+        },
+        Parada{PanelFicha(kFichaEnvio), boton});
 }
 
 // ---- pages and closing ----

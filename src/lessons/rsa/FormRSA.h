@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QPointer>
 
@@ -59,7 +60,26 @@ private:
 
     void Clave_ValidaClave(bool& ok, const QString& mensaje);
     void Clave_CambiaBuzon(const QString& carpeta);
-    void DejaPrimo(int i);
+
+    // What a check of the key starts from: the texts of its boxes, the packet size and the
+    // size asked for.
+    struct EstadoClave {
+        QString q1, q2, s;
+        int16_t r = 0;
+        int16_t nbitsRequeridos = 0;
+        bool operator==(const EstadoClave&) const = default;
+    };
+    EstadoClave EstadoDeLaClave() const;
+    // Reads the key's boxes and checks the key, once for each key: a box that loses the focus
+    // (also to a message box) with the key as it was checked last asks for nothing.
+    void PideComprobacion();
+    void LeePedida();
+    void CompruebaValores(const EstadoClave& estado, const QStringList& valores);
+    void EntregaComprobacion(const EstadoClave& estado, const ClsRSA::Comprobacion& comprobacion);
+    bool ComprobandoClave() const;
+    // A reading or check of a key other than the one asked for last: it is dropped (and that
+    // one read, when it has not been checked).
+    bool Caducada(const EstadoClave& estado);
     void CambiaR();
     void CambiaNumBits();
     void SeleccionaBuzon();
@@ -80,7 +100,11 @@ private:
 
     // The window's long work: enciphering, deciphering and sending.
     Trabajo* trabajo_ = nullptr;
-    ParadaDeTexto parada_;  // the text button that started the job is its stop
+    // The check of a key of large primes.
+    Trabajo* comprobacion_ = nullptr;
+    std::optional<EstadoClave> comprobada_;  // the key checked last, as its boxes show it
+    std::optional<EstadoClave> pedida_;      // the key asked for last
+    ParadaDeTexto parada_;                   // the text button that started the job is its stop
 
     std::array<QLineEdit*, 3> txtQ{};
     QLineEdit* txtFiQ = nullptr;

@@ -40,7 +40,6 @@ QString ConConvenio(const QString& fi) {
     return fi.startsWith(u'0') ? QStringLiteral("1") : fi;
 }
 
-
 QHBoxLayout* Fila(std::initializer_list<QWidget*> piezas, int espacio = 2) {
     auto* fila = new QHBoxLayout;
     fila->setSpacing(espacio);
@@ -76,16 +75,13 @@ FormUnidades::FormUnidades(QWidget* parent)
     CreaFichaCuestion3();
     CreaTextos();
     trabajoFi_ = new Trabajo(this, PanelFicha(2));
-    trabajoC1_ = new Trabajo(this, PanelFicha(3));
     trabajoC2_ = new Trabajo(this, PanelFicha(4));
     trabajoC3_ = new Trabajo(this, PanelFicha(5));
     Conecta();
     Carga();
 }
 
-FormUnidades::~FormUnidades() {
-    delete marchaSol2_;
-}
+FormUnidades::~FormUnidades() = default;
 
 // ---- building ----
 
@@ -187,6 +183,7 @@ void FormUnidades::CreaFichaCuestion1() {
     TxtN = Caja(QStringLiteral("TxtN"), ficha, false);
     TxtN->setMinimumWidth(TwipsAPixeles(2400));
     cmdSol1 = BotonSiguiente(QStringLiteral("cmdSol1"), QStringLiteral("Comprobar"), ficha);
+    marchaSol1_ = std::make_unique<BotonMarcha>(cmdSol1, QStringLiteral("Comprobar"));
     animacion1_ = new Animacion(ficha);
     animacion1_->setObjectName(QStringLiteral("ccrpAnimation(1)"));
     animacion1_->setFixedSize(220, 160);
@@ -234,7 +231,7 @@ void FormUnidades::CreaFichaCuestion2() {
     TxtA = Caja(QStringLiteral("TxtA"), ficha, false);
     TxtB = Caja(QStringLiteral("TxtB"), ficha, false);
     cmdSol2 = BotonSiguiente(QStringLiteral("cmdSol2"), QStringLiteral("Calcular"), ficha);
-    marchaSol2_ = new BotonMarcha(cmdSol2, QStringLiteral("Calcular"));
+    marchaSol2_ = std::make_unique<BotonMarcha>(cmdSol2, QStringLiteral("Calcular"));
     auto* datos = new QGridLayout;
     datos->addWidget(l3(5, QStringLiteral("a ="), ficha), 0, 0);
     datos->addWidget(TxtA, 0, 1);
@@ -314,6 +311,7 @@ void FormUnidades::CreaFichaCuestion3() {
     txtNumBits = Caja(QStringLiteral("txtNumBits"), ficha, false);
     txtNumBits->setFixedWidth(TwipsAPixeles(900));
     cmdProb3 = BotonSiguiente(QStringLiteral("cmdProb3"), QStringLiteral("Nuevo problema"), ficha);
+    marchaProb3_ = std::make_unique<BotonMarcha>(cmdProb3, QStringLiteral("Nuevo problema"));
 
     auto* marco = new QGroupBox(QStringLiteral("Problema"), ficha);
     marco->setObjectName(QStringLiteral("Frame1"));
@@ -325,6 +323,7 @@ void FormUnidades::CreaFichaCuestion3() {
     txtInversoM = Caja(QStringLiteral("txtInversoM"), marco, true);
     txtExponente = Caja(QStringLiteral("txtExponente"), marco, false);
     cmdSol3 = BotonSiguiente(QStringLiteral("cmdSol3"), QStringLiteral("Comprobar"), marco);
+    marchaSol3_ = std::make_unique<BotonMarcha>(cmdSol3, QStringLiteral("Comprobar"));
 
     rejilla->addLayout(
         FilaDerecha({l7(2, QStringLiteral("En "), marco),
@@ -454,24 +453,22 @@ struct PasosC2 {
     bool bien = false;
 };
 
-PasosC2 CalculaCuestion2(const QString& textoA, const QString& textoB, const Trabajo::Encargo& e) {
+// From the values of the boxes a and b.
+PasosC2 PasosCuestion2(const QString& a, const QString& b, const Trabajo::Encargo& e) {
     PasosC2 r;
     auto paso = [&](const QString& valor) {
         if (e.Parado() || !EmpiezaPorCifra(valor)) return false;
         r.textos << valor;
         return true;
     };
-    const QString a = EvaluaExpresion(textoA);
     if (a.isEmpty()) return r;
     if (!paso(ConConvenio(FiEuler(a)))) return r;
-    const QString b = EvaluaExpresion(textoB);
     if (b.isEmpty()) return r;
     if (!paso(ConConvenio(FiEuler(b)))) return r;
     const QString g = Mcd(a, b);
     if (!paso(g)) return r;
     if (!paso(ConConvenio(FiEuler(g)))) return r;
-    if (!paso(ConConvenio(EvaluaExpresion(QStringLiteral("Fi(") + a + u'*' + b + u')'))))
-        return r;
+    if (!paso(ConConvenio(EvaluaExpresion(QStringLiteral("Fi(") + a + u'*' + b + u')')))) return r;
     const QStringList& t = r.textos;
     if (!paso(EvaluaExpresion(t[0] + u'*' + t[1] + u'*' + t[2]))) return r;
     if (!paso(EvaluaExpresion(t[4] + u'*' + t[3]))) return r;
@@ -482,20 +479,26 @@ PasosC2 CalculaCuestion2(const QString& textoA, const QString& textoB, const Tra
 }  // namespace
 
 void FormUnidades::ResuelveCuestion2() {
+    if (AtiendeLectura(cmdSol2)) return;
     if (marchaSol2_->EnMarcha()) {
         // A stop is a state: once asked for, further clicks wait for the run to end.
         if (marchaSol2_->Detiene()) trabajoC2_->Detener();
         return;
     }
+    Lee(
+        {Lectura{TxtA->text()}, Lectura{TxtB->text()}},
+        [this](const QStringList& v) { CalculaCuestion2(v.value(0), v.value(1)); },
+        Parada{PanelFicha(4), cmdSol2, marchaSol2_.get()});
+}
+
+void FormUnidades::CalculaCuestion2(const QString& a, const QString& b) {
     marchaSol2_->MuestraParada();
     trabajoC2_->Lanza<PasosC2>(
-        [a = TxtA->text(), b = TxtB->text()](const Trabajo::Encargo& e) {
-            return CalculaCuestion2(a, b, e);
-        },
+        [a, b](const Trabajo::Encargo& e) { return PasosCuestion2(a, b, e); },
         [this](PasosC2 r, bool detenido) {
             marchaSol2_->MuestraInicio();
-            QLineEdit* cajas[] = {TxtFiA, TxtFiB, TxtMCD, TxtFiMCD, TxtFiAB, txtProducto_[0],
-                                  txtProducto_[1]};
+            QLineEdit* cajas[] = {TxtFiA,  TxtFiB,          TxtMCD,         TxtFiMCD,
+                                  TxtFiAB, txtProducto_[0], txtProducto_[1]};
             for (qsizetype i = 0; i < r.textos.size(); ++i) cajas[i]->setText(r.textos[i]);
             // A stopped computation is no error of the student's.
             if (!r.bien && !detenido)
@@ -529,11 +532,11 @@ void FormUnidades::MarcaInverso(int fila, int col) {
 }
 
 void FormUnidades::CompruebaCuestion1() {
+    if (AtiendeLectura(cmdSol1)) return;
     // The answer box takes any expression, Fi() of a large number included.
-    trabajoC1_->Lanza<QString>(
-        [texto = TxtN->text()](const Trabajo::Encargo&) { return EvaluaExpresion(texto); },
-        [this](QString v, bool detenido) {
-            if (detenido) return;
+    Lee(
+        Lectura{TxtN->text()},
+        [this](const QString& v) {
             bool acierto = ModuloProblema1().ATexto().trimmed() == v;
             for (int f = 1; f <= 3; ++f) {
                 const bool marcada = FlexInversos->CellChecked(f, 0) == MarcaCelda::Marcada;
@@ -541,13 +544,20 @@ void FormUnidades::CompruebaCuestion1() {
             }
             ReproduceVeredicto(animacion1_, acierto);
         },
-        EntradasDeFicha(3));
+        Parada{PanelFicha(3), cmdSol1, marchaSol1_.get()});
 }
 
 // ---- question 3 ----
 
 void FormUnidades::PlanteaProblema3() {
-    const QString s = EvaluaExpresion(txtNumBits->text(), 125.0);
+    if (AtiendeLectura(cmdProb3)) return;
+    Lee(
+        Lectura{txtNumBits->text(), 125.0},
+        [this](const QString& valor) { PlanteaProblema3De(valor); },
+        Parada{PanelFicha(5), cmdProb3, marchaProb3_.get()});
+}
+
+void FormUnidades::PlanteaProblema3De(const QString& s) {
     if (!EmpiezaPorCifra(s) && !s.startsWith(u'-')) return;
     int bits = 0;
     try {
@@ -560,6 +570,7 @@ void FormUnidades::PlanteaProblema3() {
                Texto(QStringLiteral("Tamaño mínimo")));
         return;
     }
+    // Primes of up to 125 bits are drawn in well under a millisecond.
     const int h = bits / 2;
     const QString p = PrimoAleatorio(int16_t(h));
     // With p = q the stated answer (p − 1)(q − 1) − 1 is not φ(n) − 1; at 6 bits both are of
@@ -572,13 +583,20 @@ void FormUnidades::PlanteaProblema3() {
 }
 
 void FormUnidades::CompruebaCuestion3() {
-    // The exponent box takes any expression, Fi() of the modulus included: a job.
-    trabajoC3_->Lanza<QString>(
-        [e = txtExponente->text(), m = txtM->text(), n = txtModulo->text()](const Trabajo::Encargo&) {
-            return PotenciaModular(m, EvaluaExpresion(e), n);
+    if (AtiendeLectura(cmdSol3)) return;
+    // The exponent box takes any expression, Fi() of the modulus included; the power with an
+    // exponent of up to a million digits takes some 80 ms, longer on a slow machine: a job.
+    Lee(
+        Lectura{txtExponente->text()},
+        [this](const QString& e) {
+            trabajoC3_->Lanza<QString>(
+                [e, m = txtM->text(), n = txtModulo->text()](const Trabajo::Encargo&) {
+                    return PotenciaModular(m, e, n);
+                },
+                [this](QString r, bool detenido) {
+                    if (!detenido) ReproduceVeredicto(animacion3_, r == txtInversoM->text());
+                },
+                EntradasDeFicha(5));
         },
-        [this](QString r, bool detenido) {
-            if (!detenido) ReproduceVeredicto(animacion3_, r == txtInversoM->text());
-        },
-        EntradasDeFicha(5));
+        Parada{PanelFicha(5), cmdSol3, marchaSol3_.get()});
 }

@@ -1,7 +1,8 @@
 #pragma once
-#include <deque>
-#include <utility>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <utility>
 
 #include "shell/TrabajoEnFondo.h"
 #include "shell/VentanaLeccion.h"
@@ -45,9 +46,11 @@ private:
     void FiDeCelda(int fila, int col);
     void SiguienteFi();
     void ResuelveCuestion2();
+    void CalculaCuestion2(const QString& a, const QString& b);
     void MarcaInverso(int fila, int col);
     void CompruebaCuestion1();
     void CompruebaCuestion3();
+    void PlanteaProblema3De(const QString& valorBits);
 
     QList<QWidget*> EntradasDeFicha(int ficha) const;
 
@@ -57,12 +60,13 @@ private:
     QPushButton* BotonSiguiente(const QString& nombre, const QString& ayuda, QWidget* padre);
 
     int64_t moduloProblema1_ = 0;
-    // The long work of the φ table and of questions 1 and 2.
+    // The long work of the φ table and of questions 2 and 3 (the boxes are read by the window).
     Trabajo* trabajoFi_ = nullptr;
     std::deque<std::pair<int, QString>> filasFi_;  // rows of the φ table still to compute
-    Trabajo* trabajoC1_ = nullptr;
     Trabajo* trabajoC2_ = nullptr;
     Trabajo* trabajoC3_ = nullptr;
+    // The stops of the readings (and of question 2's φ) on the pages' picture buttons.
+    std::unique_ptr<BotonMarcha> marchaSol1_, marchaSol2_, marchaProb3_, marchaSol3_;
     // Page 2.
     QLabel* Label6 = nullptr;
     Rejilla* FlexEulerFi = nullptr;
@@ -78,7 +82,6 @@ private:
               *TxtFiMCD = nullptr;
     QLineEdit* txtProducto_[2] = {nullptr, nullptr};
     QPushButton* cmdSol2 = nullptr;
-    BotonMarcha* marchaSol2_ = nullptr;
     // Page 5.
     QLabel* Label7_0 = nullptr;
     QLineEdit* txtNumBits = nullptr;

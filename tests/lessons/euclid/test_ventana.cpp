@@ -14,6 +14,7 @@
 #include "core/Dialogos.h"
 #include "lessons/euclid/FormEuclides.h"
 #include "shell/clsSesion.h"
+#include "support/Esperas.h"
 #include "widgets/Animacion.h"
 #include "widgets/Rejilla.h"
 #include "widgets/RejillaVentana.h"
@@ -235,6 +236,33 @@ TEST_F(VentanaEuclides, MensajesDeCota) {
     ASSERT_EQ(dialogos.mensajes.size(), 4u);
     EXPECT_EQ(dialogos.mensajes[2].titulo, QStringLiteral("Número demasiado grande"));
     EXPECT_EQ(tabla->TextMatrix(1, 2), QStringLiteral("0"));
+}
+
+// A number typed as Fi() of something is read as a job of the window; each page computes
+// when its value is back.
+TEST_F(VentanaEuclides, LosNumerosConFiSeLeenEnFondo) {
+    Edita(1, 1, QStringLiteral("Fi(1606)"));  // φ(2·11·73) = 720
+    ASSERT_TRUE(EsperaFin(ventana.get()));
+    EXPECT_EQ(tabla->TextMatrix(1, 1), QStringLiteral("720"));
+    Edita(1, 2, QStringLiteral("585"));
+    EXPECT_TRUE(resultado->text().endsWith(QStringLiteral(" = 45")))
+        << resultado->text().toStdString();
+
+    ventana->MuestraFicha(3);
+    Hijo<QLineEdit>("txtNº(0)")->setText(QStringLiteral("Fi(7)"));
+    Hijo<QLineEdit>("txtNº(1)")->setText(QStringLiteral("4"));
+    Hijo<QLineEdit>("txtNº(2)")->setText(QStringLiteral("10"));
+    ASSERT_TRUE(EsperaFin(ventana.get()));
+    EXPECT_EQ(Hijo<QLabel>("lblSoluciones")->text(), QStringLiteral("Solución única"));
+
+    ventana->MuestraFicha(4);
+    Hijo<QLineEdit>("TxtN")->setText(QStringLiteral("Fi(5)"));
+    Hijo<QLineEdit>("txtP1(0)")->setText(QStringLiteral("8"));
+    Hijo<QLineEdit>("txtP1(1)")->setText(QStringLiteral("5"));
+    QTest::mouseClick(Hijo<QPushButton>("cmdProblema"), Qt::LeftButton);
+    ASSERT_TRUE(EsperaFin(ventana.get()));
+    EXPECT_TRUE(Hijo<Animacion>("ccrpAnimation")->Fichero().contains(QStringLiteral("EUREKA")));
+    EXPECT_TRUE(dialogos.mensajes.empty());
 }
 
 // ---- the change-giving page ----

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "ComunRSA.h"
+#include "bignum/ModBigNum.h"
 #include "lessons/rsa/FormClaveRSA.h"
 #include "lessons/rsa/FormRSA.h"
 #include "lessons/rsa/clsMensaje.h"
@@ -169,6 +170,118 @@ TEST_F(VentanaRSA, UnPrimoCompuestoSeAvisaYApagaLaCodificacion) {
     EXPECT_FALSE(Control<QPushButton>(QStringLiteral("cmdCodificar"))->isEnabled());
     EXPECT_FALSE(Control<QPushButton>(QStringLiteral("cmdDescodificar"))->isEnabled());
     EXPECT_TRUE(Control<QLineEdit>(QStringLiteral("txtT"))->text().isEmpty());
+}
+
+// Records the boxes, and each takes the activation from the window while it is open, as a
+// real modal box does.
+class CajasQueActivan : public GrabadorDialogos {
+public:
+    Respuesta MsgBox(const QString& texto, Botones botones, Icono icono,
+                     const QString& titulo) override {
+        const Respuesta r = GrabadorDialogos::MsgBox(texto, botones, icono, titulo);
+        QWidget caja;
+        caja.setWindowTitle(titulo);
+        caja.show();
+        caja.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&caja));
+        return r;
+    }
+};
+
+// Tab leaves q(1) for q(2), and the box then takes the focus from q(2) as well: one check,
+// one message.
+TEST_F(VentanaRSA, UnPrimoCompuestoYTabSeAvisaUnaSolaVez) {
+    GuardaMiClave();
+    Abre();
+    CajasQueActivan cajas;
+    ventana->MuestraFicha(2);
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    QLineEdit* q1 = Control<QLineEdit>(QStringLiteral("txtQ(1)"));
+    q1->setFocus();
+    q1->selectAll();
+    QTest::keyClicks(q1, QStringLiteral("15"));
+    QTest::keyClick(q1, Qt::Key_Tab);
+    ASSERT_EQ(cajas.mensajes.size(), 1u);
+    EXPECT_EQ(cajas.mensajes[0].texto, QStringLiteral("q(1) debe ser primo."));
+    EXPECT_EQ(cajas.mensajes[0].titulo, QStringLiteral("Error en la clave"));
+
+    // Back and away again with the same key: nothing new to check.
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    q1->setFocus();
+    QTest::keyClick(q1, Qt::Key_Tab);
+    EXPECT_EQ(cajas.mensajes.size(), 1u);
+}
+
+// The key's boxes take expressions like every box that asks for a number; one that calls Fi()
+// is read as a job, and the boxes then show the values.
+TEST_F(VentanaRSA, LasCajasDeLaClaveAdmitenExpresiones) {
+    Abre();
+    auto* q1 = Control<QLineEdit>(QStringLiteral("txtQ(1)"));
+    q1->setText(QStringLiteral("Fi(") + kP1 + QStringLiteral(")+1"));
+    emit q1->editingFinished();
+    Control<QLineEdit>(QStringLiteral("txtQ(2)"))->setText(QStringLiteral("255255280+1"));
+    emit Control<QLineEdit>(QStringLiteral("txtQ(2)"))->editingFinished();
+    Control<QLineEdit>(QStringLiteral("txtS"))->setText(QStringLiteral("2^16+1"));
+    emit Control<QLineEdit>(QStringLiteral("txtS"))->editingFinished();
+    ASSERT_TRUE(EsperaFin(ventana.get()));
+    EXPECT_TRUE(dialogos.mensajes.empty());
+    EXPECT_TRUE(ventana->Clave->ClaveOK());
+    EXPECT_EQ(q1->text(), kP1);
+    EXPECT_EQ(Control<QLineEdit>(QStringLiteral("txtS"))->text(), QStringLiteral("65537"));
+    EXPECT_EQ(Control<QLineEdit>(QStringLiteral("txtQ(0)"))->text(),
+              QStringLiteral("65155253883793903"));
+    EXPECT_EQ(LeeIni(ventana->Clave->FicheroClavePrivada(), QStringLiteral("RSA"),
+                     QStringLiteral("q(1)")),
+              kP1);
+}
+
+// Primes of thousands of digits take a second or more to test: the check is a job, the page
+// is off meanwhile, and the key is kept when it is back.
+TEST_F(VentanaRSA, UnaClaveDePrimosGrandesSeCompruebaEnFondo) {
+    GuardaMiClave();
+    Abre();
+    auto* q1 = Control<QLineEdit>(QStringLiteral("txtQ(1)"));
+    auto* q2 = Control<QLineEdit>(QStringLiteral("txtQ(2)"));
+    q1->setText(EvaluaExpresion(QStringLiteral("2^11213-1")));
+    emit q1->editingFinished();
+    EXPECT_TRUE(ventana->Calculando());
+    EXPECT_FALSE(q2->isEnabled());
+    ASSERT_TRUE(EsperaFin(ventana.get()));
+    EXPECT_TRUE(q2->isEnabled());
+    EXPECT_TRUE(ventana->Clave->ClaveOK());
+    EXPECT_EQ(ventana->Clave->q(0), EvaluaExpresion(q1->text() + u'*' + kP2));
+    EXPECT_EQ(LeeIni(ventana->Clave->FicheroClavePrivada(), QStringLiteral("RSA"),
+                     QStringLiteral("q(1)"), {}, 8192),
+              q1->text());
+    EXPECT_TRUE(dialogos.mensajes.empty());
+}
+
+// A key changed while a large one is checked (the page is off then, but a program can still
+// change it): the older check is dropped, and the newest key is the one kept.
+TEST_F(VentanaRSA, UnaClaveNuevaDejaAtrasLaComprobacionDeLaAnterior) {
+    GuardaMiClave();
+    Abre();
+    auto* q1 = Control<QLineEdit>(QStringLiteral("txtQ(1)"));
+    const auto cambia = [q1](const QString& texto) {
+        q1->setText(texto);
+        emit q1->editingFinished();
+    };
+    const QString m11213 = EvaluaExpresion(QStringLiteral("2^11213-1"));
+    const QString m9941 = EvaluaExpresion(QStringLiteral("2^9941-1"));
+    cambia(m11213);
+    cambia(m9941);
+    ASSERT_TRUE(EsperaFin(ventana.get()));
+    EXPECT_EQ(ventana->Clave->q(1), m9941);
+    EXPECT_TRUE(ventana->Clave->ClaveOK());
+
+    cambia(m11213);
+    cambia(kP1);
+    ASSERT_TRUE(EsperaFin(ventana.get()));
+    EXPECT_EQ(ventana->Clave->q(1), kP1);
+    EXPECT_EQ(Control<QLineEdit>(QStringLiteral("txtQ(0)"))->text(), mia.q(0));
+    EXPECT_TRUE(dialogos.mensajes.empty());
 }
 
 TEST_F(VentanaRSA, ElNumeroDeBitsPedidoYUnaClaveSinGuardarSeAvisan) {
