@@ -3,6 +3,8 @@
 # a build folder and builds with every core.
 #   scripts/bootstrap.sh [--asan]     build/ (Release with assertions) or build-asan/
 #   scripts/bootstrap.sh --paquetes   only the packages (scripts/fuzz.sh starts with this)
+#   scripts/bootstrap.sh --programa   build/ with only the program, its tool and their data
+#                                     (run.sh: the first start waits for no test or benchmark)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,5 +40,7 @@ if [ "${1:-}" = "--asan" ]; then
   # to list its tests. Their leaks are looked for when the tests run, not while listing.
   entorno=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 fi
+objetivos=()
+[ "${1:-}" = "--programa" ] && objetivos=(--target quelda quelda-num clips doc)
 cmake -S . -B "$carpeta" -G Ninja "${opciones[@]}" >/dev/null
-env "${entorno[@]}" cmake --build "$carpeta" -j "$(nproc)"
+env "${entorno[@]}" cmake --build "$carpeta" -j "$(nproc)" "${objetivos[@]}"
