@@ -607,7 +607,7 @@ TEST_F(VentanaCalc, UnaEvaluacionLargaNoBloqueaYSeDetiene) {
         // The handler has returned: the sheet is off while the job works.
         EXPECT_TRUE(ventana->Calculando()) << c.nombre;
         EXPECT_FALSE(rejilla->isEnabled()) << c.nombre;
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         if (c.cerrar) {
             EXPECT_TRUE(ventana->close());
             EXPECT_FALSE(ventana->isVisible());

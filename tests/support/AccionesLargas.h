@@ -68,20 +68,32 @@ inline Paso Y(std::initializer_list<Paso> pasos) {
     };
 }
 
+// A factorization budget for one test, put back however the test ends.
+class PresupuestoDePrueba {
+public:
+    explicit PresupuestoDePrueba(double segundos) : anterior_(PresupuestoFactorizacion()) {
+        FijaPresupuestoFactorizacion(segundos);
+    }
+    ~PresupuestoDePrueba() { FijaPresupuestoFactorizacion(anterior_); }
+    PresupuestoDePrueba(const PresupuestoDePrueba&) = delete;
+    PresupuestoDePrueba& operator=(const PresupuestoDePrueba&) = delete;
+
+private:
+    double anterior_;
+};
+
 // What the long actions need around them: the library, a working folder of their own, the
 // sieve's child program, and a budget long enough that only a stop ends a factorization.
 class EntornoDeCalculo {
 public:
-    EntornoDeCalculo() : presupuesto_(PresupuestoFactorizacion()) {
+    EntornoDeCalculo() {
         InitBigNum(100);
         Sesion().setCarpeta(carpeta_.path());
 #ifdef QUELDA_NUM_PATH
         if (qEnvironmentVariableIsEmpty("QUELDA_NUM")) qputenv("QUELDA_NUM", QUELDA_NUM_PATH);
 #endif
-        FijaPresupuestoFactorizacion(120);
     }
     ~EntornoDeCalculo() {
-        FijaPresupuestoFactorizacion(presupuesto_);
         Sesion().setCarpeta(QString());
     }
     EntornoDeCalculo(const EntornoDeCalculo&) = delete;
@@ -89,7 +101,7 @@ public:
 
 private:
     QTemporaryDir carpeta_;
-    double presupuesto_;
+    PresupuestoDePrueba presupuesto_{120};
 };
 
 // Inside the frame, as the program opens it: the window deletes its child window itself.

@@ -11,6 +11,7 @@
 #include "core/Dialogos.h"
 #include "lessons/euclid/FormEuclides.h"
 #include "shell/clsSesion.h"
+#include "support/Esperas.h"
 #include "widgets/Rejilla.h"
 
 // Pictures of every page with the worked examples typed in, for a person to look at:
@@ -45,7 +46,8 @@ TEST(Capturas, PaginasConLosEjemplos) {
     };
     auto guarda = [&](int ficha, const QString& nombre) {
         ventana.MuestraFicha(ficha);
-        QTest::qWait(150);
+        EXPECT_TRUE(EsperaFin(&ventana));
+        QApplication::processEvents();
         EXPECT_TRUE(ventana.grab().save(QDir(destino).filePath(nombre)));
     };
 
@@ -78,7 +80,6 @@ TEST(Capturas, PaginasConLosEjemplos) {
     ventana.MuestraFicha(4);
     QTest::mouseClick(ventana.findChild<QPushButton*>(QStringLiteral("cmdProblema")),
                       Qt::LeftButton);
-    QTest::qWait(600);
     guarda(4, QStringLiteral("euclid_4_cuestiones.png"));
     Sesion().setCarpeta(QString());
     QDir::setCurrent(anterior);

@@ -17,6 +17,7 @@
 #include "lessons/fibonacci/FormRecursion1.h"
 #include "shell/clsSesion.h"
 #include "support/Esperas.h"
+#include "widgets/Animacion.h"
 
 namespace {
 
@@ -62,8 +63,11 @@ TEST_F(Capturas, Fibonacci) {
         v.MuestraFicha(i);
         Guarda(v, QStringLiteral("fibonacci_%1.png").arg(i));
         if (i == 2) {
-            // The success clip a moment later, on its own picture.
-            QTest::qWait(600);
+            // The success clip a few frames on, on its own picture.
+            auto* clip = v.findChild<Animacion*>();
+            ASSERT_NE(clip, nullptr);
+            EXPECT_TRUE(EsperaA(
+                [&] { return clip->FotogramaActual() >= 5 || !clip->EnReproduccion(); }, 5000));
             Guarda(v, QStringLiteral("fibonacci_2_eureka.png"));
         }
     }

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "support/AccionesLargas.h"
 #include "support/Esperas.h"
 #include "support/ImpresionQt.h"
 
@@ -113,14 +114,16 @@ TEST_F(Unidades, TablaFiEscribeSoloLaColumnaDeFi) {
     EXPECT_EQ(rejilla->TextMatrix(3, 0), QStringLiteral("45 mod 7 * 5"));
 
     // Cells entered one after another, without waiting, are all computed, in turn.
-    const std::pair<const char*, const char*> seguidas[] = {{"12", "4"}, {"97", "96"}, {"2^32", "2147483648"}};
+    const std::pair<const char*, const char*> seguidas[] = {
+        {"12", "4"}, {"97", "96"}, {"2^32", "2147483648"}};
     for (int i = 0; i < 3; ++i) {
         rejilla->setTextMatrix(10 + i, 0, QString::fromLatin1(seguidas[i].first));
         emit rejilla->AfterEdit(10 + i, 0);
     }
     EXPECT_TRUE(EsperaFin(ventana.get()));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(rejilla->TextMatrix(10 + i, 1), QString::fromLatin1(seguidas[i].second)) << seguidas[i].first;
+        EXPECT_EQ(rejilla->TextMatrix(10 + i, 1), QString::fromLatin1(seguidas[i].second))
+            << seguidas[i].first;
 
     rejilla->setTextMatrix(1, 0, QString());
     emit rejilla->AfterEdit(1, 0);
@@ -130,13 +133,11 @@ TEST_F(Unidades, TablaFiEscribeSoloLaColumnaDeFi) {
 }
 
 TEST_F(Unidades, TablaFiMarcaUFCuandoSeAcabaElPresupuesto) {
-    const double anterior = PresupuestoFactorizacion();
-    FijaPresupuestoFactorizacion(0.2);
+    const PresupuestoDePrueba presupuesto(0.2);
     auto* rejilla = Control<Rejilla>(QStringLiteral("FlexEulerFi"));
     rejilla->setTextMatrix(1, 0, QStringLiteral("(2^127-1)*(2^107-1)"));
     emit rejilla->AfterEdit(1, 0);
     EXPECT_TRUE(EsperaFin(ventana.get()));
-    FijaPresupuestoFactorizacion(anterior);
     EXPECT_EQ(rejilla->TextMatrix(1, 1), QStringLiteral("¡UF!"));
     // The page is usable again afterwards.
     EXPECT_TRUE(rejilla->isEnabled());
@@ -144,19 +145,19 @@ TEST_F(Unidades, TablaFiMarcaUFCuandoSeAcabaElPresupuesto) {
 }
 
 TEST_F(Unidades, CerrarDuranteUnFiLargoLoDetiene) {
-    const double anterior = PresupuestoFactorizacion();
-    FijaPresupuestoFactorizacion(120);
+    const PresupuestoDePrueba presupuesto(120);
     auto* rejilla = Control<Rejilla>(QStringLiteral("FlexEulerFi"));
     rejilla->setTextMatrix(1, 0, QStringLiteral("(2^127-1)*(2^107-1)"));
     emit rejilla->AfterEdit(1, 0);
     // The handler has returned: the window serves its events while φ is computed.
     EXPECT_TRUE(ventana->Calculando());
     EXPECT_FALSE(rejilla->isEnabled());
-    QTest::qWait(200);
+    // Events are served meanwhile; the job is still far from its end.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ventana->Calculando());
     EXPECT_TRUE(ventana->close());  // at once, and the job hears the stop
     EXPECT_FALSE(ventana->isVisible());
     EXPECT_TRUE(EsperaHilos(10000)) << "the factorization did not see the stop";
-    FijaPresupuestoFactorizacion(anterior);
     EXPECT_EQ(rejilla->TextMatrix(1, 1), QString()) << "a stopped job delivers nothing";
 }
 
