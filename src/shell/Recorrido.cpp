@@ -480,7 +480,9 @@ void Recorrido::FuncionesRecursivas() {
     if (!v) return;
     Teclea(Hijo<QLineEdit>(v, QStringLiteral("TxtX")), QStringLiteral("2"));
     Teclea(Hijo<QLineEdit>(v, QStringLiteral("TxtY")), QStringLiteral("3"));
+    // Each run is a job: its result comes after the click has returned.
     Pulsa(v, QStringLiteral("cmdAck"));
+    EsperaHasta([&] { return !v->Calculando(); });
     const QString ack = Celda(Hijo<Rejilla>(v, QStringLiteral("FlexAck")), 4, 3);
     Comprueba(QStringLiteral("Funciones recursivas: Ack(2, 3) = 9"), ack == QStringLiteral("9"),
               ack);
@@ -488,6 +490,7 @@ void Recorrido::FuncionesRecursivas() {
     MuestraPagina(v, QStringLiteral("SSTab1"), 1);
     Teclea(Hijo<QLineEdit>(v, QStringLiteral("TxtInicial")), QStringLiteral("27"));
     Pulsa(v, QStringLiteral("cmdHail"));
+    EsperaHasta([&] { return !v->Calculando(); });
     const QString hail = TextoDe(v, QStringLiteral("LabelHail"));
     Comprueba(QStringLiteral("Funciones recursivas: hailstone de 27"),
               hail == QStringLiteral("Con 27 se llega a 1 en 111 iteraciones."), hail);
@@ -495,6 +498,7 @@ void Recorrido::FuncionesRecursivas() {
     MuestraPagina(v, QStringLiteral("SSTab1"), 2);
     Teclea(Hijo<QLineEdit>(v, QStringLiteral("TxtCapInicial")), QStringLiteral("89"));
     Pulsa(v, QStringLiteral("cmdCap"));
+    EsperaHasta([&] { return !v->Calculando(); });
     const QString capicua = TextoDe(v, QStringLiteral("TxtCapFinal"));
     Comprueba(QStringLiteral("Funciones recursivas: capicúa de 89"),
               capicua == QStringLiteral("8813200023188"), capicua);

@@ -11,18 +11,20 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 #include "bignum/ModBigNum.h"
 #include "core/Dialogos.h"
-#include "core/DoEvents.h"
-#include "core/ErrorDesbordamiento.h"
 #include "core/Formato.h"
 #include "core/TextoNumerico.h"
 #include "lessons/recursion/PilaAckermann.h"
 #include "shell/BotonMarcha.h"
 #include "shell/ModGlobal.h"
 #include "shell/RegistroLecciones.h"
+#include "shell/TrabajoEnFondo.h"
 #include "widgets/Imagenes.h"
 #include "widgets/Rejilla.h"
 #include "widgets/Twips.h"
@@ -32,6 +34,7 @@ namespace {
 const bool registrada = RegistraVentana<FormRecursion3>(QStringLiteral("FormRecursión3"));
 
 constexpr int kFilasAck = 5000;
+constexpr int kFilasDeMasHail = 2048;
 constexpr int kColumnasAck = 100;
 const QString kCalcular = QStringLiteral("Calcular");
 const QString kDetener = QStringLiteral("Detener cálculo");
@@ -65,13 +68,41 @@ bool EsEntero(const QString& texto) {
     return entero.match(texto).hasMatch();
 }
 
+// The number a box holds: its text itself when it reads as a plain number ("1e30" is one,
+// beyond 32 bits), else the whole value of its expression (nothing for a fraction, a blank
+// or a failure; a value of more digits than a double holds exactly is as good as infinite).
+std::optional<double> NumeroLeido(const QString& texto, const QString& valor) {
+    if (EsNumerico(texto)) return ValorDeTexto(texto);
+    if (!EsEntero(valor)) return std::nullopt;
+    const bool negativo = valor.front() == u'-';
+    if (valor.size() - negativo > 15)
+        return negativo ? -std::numeric_limits<double>::infinity()
+                        : std::numeric_limits<double>::infinity();
+    return valor.toDouble();
+}
+
 // A whole number from 0 to the largest 32-bit one, or nothing.
-std::optional<int32_t> EnteroNoNegativo(const QString& texto) {
-    const std::optional<double> v = ValorDeTexto(texto);
+std::optional<int32_t> EnteroNoNegativo(const QString& texto, const QString& valor) {
+    const std::optional<double> v = NumeroLeido(texto, valor);
     if (!v || *v < 0 || *v > std::numeric_limits<int32_t>::max() || *v != std::floor(*v))
         return std::nullopt;
     return int32_t(*v);
 }
+
+// The pace at which a worker hands over what it has: the window draws at most every 50 ms,
+// and a board written more often than this only costs the worker its lock.
+class Ritmo {
+public:
+    bool Toca() {
+        const auto ahora = std::chrono::steady_clock::now();
+        if (ahora < siguiente_) return false;
+        siguiente_ = ahora + std::chrono::milliseconds(20);
+        return true;
+    }
+
+private:
+    std::chrono::steady_clock::time_point siguiente_{};
+};
 
 }  // namespace
 
@@ -92,6 +123,10 @@ void FormRecursion3::CreaControles() {
     cmdAck->setToolTip(QStringLiteral("Calcular Ack(x,y)"));  // "Calcular" once it has run
     marchaHail_ = std::make_unique<BotonMarcha>(cmdHail, kCalcular);
     marchaCap_ = std::make_unique<BotonMarcha>(cmdCap, kCalcular);
+    // One job for each page: the three loops run side by side, each stopped by its button.
+    trabajoAck_ = new Trabajo(this);
+    trabajoHail_ = new Trabajo(this);
+    trabajoCap_ = new Trabajo(this);
 }
 
 QWidget* FormRecursion3::CreaPaginaAckermann() {
@@ -254,49 +289,53 @@ void FormRecursion3::EscribeCabeceras(int filaDesde, int colDesde) {
 
 // ---- Ackermann ----
 
+struct FormRecursion3::TableroAck {
+    struct Escritura {
+        int32_t x, y, valor;
+    };
+    std::vector<Escritura> escrituras;
+    // The grid's size that the calls so far need (0 before the first is posted).
+    int64_t filas = 0, columnas = 0;
+    // The last call entered.
+    int32_t x = -1, y = -1;
+};
+
 void FormRecursion3::cmdAck_Click() {
+    if (AtiendeLectura(cmdAck)) return;
     if (marchaAck_->EnMarcha()) {
         // A stop is a state: a second click while the run winds down does nothing.
         if (marchaAck_->Detiene()) {
             TimerAck->stop();
-            Parar = true;
+            trabajoAck_->Detener();
         }
         return;
     }
-    int32_t x = 0, y = 0;
-    if (!LeeEntradasAck(x, y)) return;
-    Parar = false;
-    Computo computo(this);
-    VaciaRejillaAck();
-    marchaAck_->MuestraParada();
-    // The run counts as under way before the first events are let through: a click then is
-    // a stop, never a second run inside this one.
-    TimerAck->start();
-    inicio_ = QDateTime::currentDateTime();
-    DoEvents();
-    TimerAck_Timer();
-    DoEvents();
-    Ackermann(x, y);
-    ResaltaCelda(x, y);
-    TimerAck_Timer();
-    TimerAck->stop();
-    lblTiempoAck->setText(FormatoTiempo(inicio_.secsTo(QDateTime::currentDateTime())));
-    marchaAck_->MuestraInicio();
+    Lee(
+        {Lectura{TxtX->text()}, Lectura{TxtY->text()}, Lectura{txtMaxAck->text()}},
+        [this](const QStringList& valores) {
+            int32_t x = 0, y = 0, maximo = 0;
+            if (EntradasAck(valores, x, y, maximo)) IniciaAckermann(x, y, maximo);
+        },
+        Parada{dialogo_->widget(0), cmdAck, marchaAck_.get()});
 }
 
-bool FormRecursion3::LeeEntradasAck(int32_t& x, int32_t& y) {
-    const std::optional<double> maximo = ValorDeTexto(txtMaxAck->text());
-    if (!maximo) return false;
-    try {
-        maximo_ = Redondea(*maximo);
-    } catch (const ErrorDesbordamiento&) {
+bool FormRecursion3::EntradasAck(const QStringList& valores, int32_t& x, int32_t& y,
+                                 int32_t& maximo) {
+    const std::optional<double> leido = NumeroLeido(txtMaxAck->text(), valores.value(2));
+    if (!leido || *leido < 0 || *leido != std::floor(*leido)) {
+        MsgBox(Texto(QStringLiteral("El máximo debe ser un entero no negativo.")),
+               Icono::Informacion, QStringLiteral("Ackermann"));
+        txtMaxAck->setFocus();
+        return false;
+    }
+    if (*leido > std::numeric_limits<int32_t>::max()) {
         // The grid's size stops the run long before any 32-bit maximum would.
         MsgBox(QStringLiteral("El mayor número permitido es 2147483647"), Icono::Informacion,
                QStringLiteral("Número demasiado grande"));
         return false;
     }
-    const std::optional<int32_t> leidaX = EnteroNoNegativo(TxtX->text());
-    const std::optional<int32_t> leidaY = EnteroNoNegativo(TxtY->text());
+    const std::optional<int32_t> leidaX = EnteroNoNegativo(TxtX->text(), valores.value(0));
+    const std::optional<int32_t> leidaY = EnteroNoNegativo(TxtY->text(), valores.value(1));
     if (!leidaX || !leidaY) {
         // A negative argument never reaches x = 0, and a fraction has no meaning here.
         MsgBox(QStringLiteral("x e y deben ser enteros no negativos."), Icono::Informacion,
@@ -305,7 +344,110 @@ bool FormRecursion3::LeeEntradasAck(int32_t& x, int32_t& y) {
     }
     x = *leidaX;
     y = *leidaY;
+    maximo = int32_t(*leido);
     return true;
+}
+
+void FormRecursion3::IniciaAckermann(int32_t x, int32_t y, int32_t maximo) {
+    VaciaRejillaAck();
+    marchaAck_->MuestraParada();
+    TimerAck->start();
+    inicio_ = QDateTime::currentDateTime();
+    TimerAck_Timer();
+    auto tablero = std::make_shared<Pizarra<TableroAck>>();
+    trabajoAck_->AlAvisar([this, tablero](qint64) { DibujaAck(*tablero); });
+    const int64_t filas = FlexAck->Rows();
+    const int64_t columnas = FlexAck->Cols();
+    trabajoAck_->Lanza<bool>(
+        [x, y, maximo, filas, columnas, tablero](const Trabajo::Encargo& e) {
+            return CalculaAckermann(x, y, maximo, filas, columnas, *tablero, e);
+        },
+        [this, x, y, tablero](bool rendido, bool) {
+            DibujaAck(*tablero);
+            ResaltaCelda(x, y);
+            TimerAck_Timer();
+            TimerAck->stop();
+            lblTiempoAck->setText(FormatoTiempo(inicio_.secsTo(QDateTime::currentDateTime())));
+            marchaAck_->MuestraInicio();
+            if (rendido) Rendicion();
+        },
+        {TxtX, TxtY, txtMaxAck});
+}
+
+// The worker's run: the memo is its own, and what it stores goes to the board for the grid.
+// True when a call went past the maximum or the grid's size.
+bool FormRecursion3::CalculaAckermann(int32_t x, int32_t y, int32_t maximo, int64_t filas,
+                                      int64_t columnas, Pizarra<TableroAck>& tablero,
+                                      const Trabajo::Encargo& encargo) {
+    std::vector<std::vector<int32_t>> memo;  // by x, then y
+    std::vector<TableroAck::Escritura> lote;
+    int32_t ultimaX = -1, ultimaY = -1;
+    bool rendido = false;
+    uint32_t llamadas = 0;
+    Ritmo ritmo;
+    const auto publica = [&] {
+        tablero.Escribe([&](TableroAck& t) {
+            t.escrituras.insert(t.escrituras.end(), lote.begin(), lote.end());
+            t.filas = filas;
+            t.columnas = columnas;
+            t.x = ultimaX;
+            t.y = ultimaY;
+        });
+        lote.clear();
+    };
+    const auto entra = [&](int32_t a, int32_t b) {
+        // The grid grows first, as far as its size allows; the maximum is checked after.
+        const int64_t c = std::max<int64_t>(columnas, int64_t(a) + 2);
+        const int64_t f = std::max<int64_t>(filas, int64_t(b) + 2);
+        if (c * f > CeldasMaximas) return !(rendido = true);
+        columnas = c;
+        filas = f;
+        if (a > maximo || b > maximo) return !(rendido = true);
+        ultimaX = a;
+        ultimaY = b;
+        // A call costs nanoseconds: the clock is read only now and then.
+        if ((++llamadas & 1023) == 0 && ritmo.Toca()) {
+            publica();
+            encargo.Avisa();
+        }
+        return true;
+    };
+    const auto lee = [&](int32_t a, int32_t b) {
+        return size_t(a) < memo.size() && size_t(b) < memo[size_t(a)].size()
+                   ? memo[size_t(a)][size_t(b)]
+                   : 0;
+    };
+    const auto guarda = [&](int32_t a, int32_t b, int32_t v) {
+        if (memo.size() <= size_t(a)) memo.resize(size_t(a) + 1);
+        std::vector<int32_t>& columna = memo[size_t(a)];
+        if (columna.size() <= size_t(b)) columna.resize(size_t(b) + 1);
+        columna[size_t(b)] = v;
+        lote.push_back({a, b, v});
+    };
+    PilaAckermann pila({[&] { return rendido || encargo.Parado(); }, entra, lee, guarda});
+    pila.Calcula(x, y);
+    publica();
+    return rendido;
+}
+
+void FormRecursion3::DibujaAck(Pizarra<TableroAck>& tablero) {
+    TableroAck t;
+    tablero.Escribe([&t](TableroAck& d) {
+        t.escrituras.swap(d.escrituras);
+        t.filas = d.filas;
+        t.columnas = d.columnas;
+        t.x = d.x;
+        t.y = d.y;
+    });
+    if (t.filas == 0) return;
+    CreceRejilla(t.columnas, t.filas);
+    // Many cells at once reach the view as one reset.
+    const bool muchas = t.escrituras.size() > 100;
+    if (muchas) FlexAck->setRedraw(false);
+    for (const TableroAck::Escritura& w : t.escrituras)
+        FlexAck->setTextMatrix(w.y + 1, w.x + 1, QString::number(w.valor));
+    if (muchas) FlexAck->setRedraw(true);
+    if (t.x >= 0) txtAck->setText(QStringLiteral("Ack(%1, %2)").arg(t.x).arg(t.y));
 }
 
 void FormRecursion3::VaciaRejillaAck() {
@@ -326,28 +468,7 @@ void FormRecursion3::TimerAck_Timer() {
     lblTiempoAck->setText(FormatoTiempo(inicio_.secsTo(QDateTime::currentDateTime())));
 }
 
-int32_t FormRecursion3::Ackermann(int32_t x, int32_t y) {
-    PilaAckermann pila({[this] { return Parar; },
-                        [this](int32_t a, int32_t b) { return EntraAck(a, b); },
-                        [this](int32_t a, int32_t b) { return LeeAck(a, b); },
-                        [this](int32_t a, int32_t b, int32_t v) { GuardaAck(a, b, v); }});
-    return pila.Calcula(x, y);
-}
-
-bool FormRecursion3::EntraAck(int32_t x, int32_t y) {
-    if (!CreceRejilla(x, y) || x > maximo_ || y > maximo_) {
-        Rendicion();
-        return false;
-    }
-    DoEvents();
-    txtAck->setText(QStringLiteral("Ack(%1, %2)").arg(x).arg(y));
-    return true;
-}
-
-bool FormRecursion3::CreceRejilla(int32_t x, int32_t y) {
-    const int64_t columnas = std::max<int64_t>(FlexAck->Cols(), int64_t(x) + 2);
-    const int64_t filas = std::max<int64_t>(FlexAck->Rows(), int64_t(y) + 2);
-    if (columnas * filas > CeldasMaximas) return false;
+void FormRecursion3::CreceRejilla(int64_t columnas, int64_t filas) {
     const int viejasColumnas = FlexAck->Cols();
     const int viejasFilas = FlexAck->Rows();
     if (columnas > viejasColumnas) {
@@ -358,26 +479,10 @@ bool FormRecursion3::CreceRejilla(int32_t x, int32_t y) {
         FlexAck->setRows(int(filas));
         EscribeCabeceras(viejasFilas - 1, FlexAck->Cols());
     }
-    return true;
 }
 
 void FormRecursion3::Rendicion() {
     MsgBox(QStringLiteral("Demasiados cálculos."), Icono::Exclamacion, QStringLiteral("Me rindo"));
-    Parar = true;
-}
-
-int32_t FormRecursion3::LeeAck(int32_t x, int32_t y) const {
-    const QString texto = FlexAck->TextMatrix(y + 1, x + 1);
-    if (texto.isEmpty()) return 0;
-    try {
-        return Redondea(NumeroInicial(texto));
-    } catch (const ErrorDesbordamiento&) {
-        return 0;
-    }
-}
-
-void FormRecursion3::GuardaAck(int32_t x, int32_t y, int32_t v) {
-    FlexAck->setTextMatrix(y + 1, x + 1, QString::number(v));
 }
 
 void FormRecursion3::ResaltaCelda(int32_t x, int32_t y) {
@@ -391,18 +496,25 @@ void FormRecursion3::ResaltaCelda(int32_t x, int32_t y) {
 
 // ---- Hailstone ----
 
+struct FormRecursion3::TableroHail {
+    QStringList valores;  // h(i) from the first not drawn yet
+};
+
 void FormRecursion3::cmdHail_Click() {
+    if (AtiendeLectura(cmdHail)) return;
     if (marchaHail_->EnMarcha()) {
-        if (marchaHail_->Detiene()) Parar = true;
+        if (marchaHail_->Detiene()) trabajoHail_->Detener();
         return;
     }
-    Parar = false;
     LabelHail->clear();
-    Computo computo(this);
-    // The start is evaluated first: the steps work on its value, not on the text typed. Its
-    // refusal stays inside the computation guard, so the window outlives its message box.
+    // The start is read first: the steps work on its value, not on the text typed.
     const QString inicio = TxtInicial->text();
-    const QString valor = EvaluaExpresion(inicio);
+    Lee(
+        Lectura{inicio}, [this, inicio](const QString& valor) { IniciaHailstone(inicio, valor); },
+        Parada{dialogo_->widget(1), cmdHail, marchaHail_.get()});
+}
+
+void FormRecursion3::IniciaHailstone(const QString& inicio, const QString& valor) {
     if (!EsEntero(valor)) {
         MsgBox(QStringLiteral("El número inicial debe ser un entero."), Icono::Informacion,
                QStringLiteral("Hailstone"));
@@ -411,84 +523,184 @@ void FormRecursion3::cmdHail_Click() {
     }
     marchaHail_->MuestraParada();
     FlexHail->Clear();
-    const FinHail fin = SecuenciaHail(valor);
-    if (fin == FinHail::Ciclo)
-        LabelHail->setText(QStringLiteral("La sucesión entra en un ciclo que no pasa por 1."));
-    else if (fin == FinHail::Uno)
-        LabelHail->setText(QStringLiteral("Con ") + inicio + QStringLiteral(" se llega a 1 en ") +
-                           QString::number(FlexHail->Rows() - 1) + QStringLiteral(" iteraciones."));
-    marchaHail_->MuestraInicio();
+    FlexHail->setTextMatrix(0, 0, QStringLiteral("0"));
+    FlexHail->setTextMatrix(0, 1, valor);
+    filasHail_ = 1;
+    auto tablero = std::make_shared<Pizarra<TableroHail>>();
+    trabajoHail_->AlAvisar([this, tablero](qint64) { DibujaHail(*tablero); });
+    trabajoHail_->Lanza<FinHail>(
+        [valor, tablero](const Trabajo::Encargo& e) { return SecuenciaHail(valor, *tablero, e); },
+        [this, inicio, tablero, filasAntes = FlexHail->Rows()](FinHail fin, bool detenido) {
+            DibujaHail(*tablero);
+            marchaHail_->MuestraInicio();
+            fin = detenido ? FinHail::Parada : fin;
+            // The rows grown ahead go; a stopped run leaves the grid as long as before or
+            // as long as it got.
+            if (fin == FinHail::Parada || fin == FinHail::Limite)
+                FlexHail->setRows(std::max(filasAntes, filasHail_));
+            switch (fin) {
+                case FinHail::Parada:
+                    break;
+                case FinHail::Limite:
+                    Rendicion();
+                    break;
+                case FinHail::Ciclo:
+                    FlexHail->setRows(filasHail_);
+                    LabelHail->setText(
+                        QStringLiteral("La sucesión entra en un ciclo que no pasa por 1."));
+                    break;
+                case FinHail::Uno:
+                    FlexHail->setRows(filasHail_);
+                    LabelHail->setText(
+                        QStringLiteral("Con ") + inicio + QStringLiteral(" se llega a 1 en ") +
+                        QString::number(filasHail_ - 1) + QStringLiteral(" iteraciones."));
+                    break;
+            }
+        },
+        {TxtInicial});
 }
 
-FormRecursion3::FinHail FormRecursion3::SecuenciaHail(const QString& inicio) {
+FormRecursion3::FinHail FormRecursion3::SecuenciaHail(const QString& inicio,
+                                                      Pizarra<TableroHail>& tablero,
+                                                      const Trabajo::Encargo& encargo) {
     QString s = inicio;
-    int i = 0;
-    FlexHail->setTextMatrix(0, 0, QStringLiteral("0"));
-    FlexHail->setTextMatrix(0, 1, s);
     // Every value met: 0 and the negative numbers fall into cycles that never reach 1.
     QSet<QString> vistos{s};
-    do {
-        ++i;
+    QStringList lote;
+    Ritmo ritmo;
+    const auto publica = [&] {
+        tablero.Escribe([&lote](TableroHail& t) { t.valores.append(std::move(lote)); });
+        lote.clear();
+    };
+    FinHail fin = FinHail::Parada;
+    for (int i = 1;; ++i) {
         if (i >= FilasMaximasHail) {
-            Rendicion();
-            return FinHail::Parada;
+            fin = FinHail::Limite;
+            break;
         }
-        if (i >= FlexHail->Rows()) FlexHail->setRows(i + 1);
         if (Resto(s, QStringLiteral("2")) == QStringLiteral("0"))
-            s = EvaluaExpresion(u'(' + s + QStringLiteral(")/2"));
+            s = EvaluaSinAviso(u'(' + s + QStringLiteral(")/2")).valor;
         else
-            s = EvaluaExpresion(QStringLiteral("3*(") + s + QStringLiteral(")+1"));
-        FlexHail->setTextMatrix(i, 0, QString::number(i));
-        FlexHail->setTextMatrix(i, 1, s);
-        DoEvents();
-        if (Parar) return FinHail::Parada;
-        if (s == QStringLiteral("1")) break;
+            s = EvaluaSinAviso(QStringLiteral("3*(") + s + QStringLiteral(")+1")).valor;
+        lote.append(s);
+        if (ritmo.Toca()) {
+            publica();
+            encargo.Avisa();
+        }
+        if (encargo.Parado()) break;
+        if (s == QStringLiteral("1")) {
+            fin = FinHail::Uno;
+            break;
+        }
         if (vistos.contains(s)) {
-            FlexHail->setRows(i + 1);
-            return FinHail::Ciclo;
+            fin = FinHail::Ciclo;
+            break;
         }
         vistos.insert(s);
-    } while (s != QStringLiteral("1"));
-    FlexHail->setRows(i + 1);
-    return FinHail::Uno;
+    }
+    publica();
+    return fin;
+}
+
+void FormRecursion3::DibujaHail(Pizarra<TableroHail>& tablero) {
+    QStringList nuevos;
+    tablero.Escribe([&nuevos](TableroHail& t) { nuevos.swap(t.valores); });
+    if (nuevos.isEmpty()) return;
+    // The rows grow ahead of the values: each growth repaints the whole view, and a view of
+    // numbers of thousands of digits takes a long while to paint.
+    const int hasta = filasHail_ + int(nuevos.size());
+    if (hasta > FlexHail->Rows())
+        FlexHail->setRows(std::min(hasta + kFilasDeMasHail, FilasMaximasHail));
+    for (const QString& valor : nuevos) {
+        FlexHail->setTextMatrix(filasHail_, 0, QString::number(filasHail_));
+        FlexHail->setTextMatrix(filasHail_, 1, valor);
+        ++filasHail_;
+    }
 }
 
 // ---- Capicúas ----
 
+struct FormRecursion3::TableroCap {
+    int64_t iteraciones = 0;
+    QString numero;
+    bool nuevo = false;  // not drawn yet
+};
+
 void FormRecursion3::cmdCap_Click() {
+    if (AtiendeLectura(cmdCap)) return;
     if (marchaCap_->EnMarcha()) {
-        if (marchaCap_->Detiene()) Parar = true;
+        if (marchaCap_->Detiene()) trabajoCap_->Detener();
         return;
     }
-    Parar = false;
     QPalette paleta = TxtCapFinal->palette();
     paleta.setColor(QPalette::Text, paleta.color(QPalette::Highlight));
     TxtCapFinal->setPalette(paleta);
     if (TxtCapInicial->text().trimmed().isEmpty()) return;
-    Computo computo(this);
-    marchaCap_->MuestraParada();
-    BuscaCapicua(TxtCapInicial->text());
-    marchaCap_->MuestraInicio();
+    Lee(
+        Lectura{TxtCapInicial->text()}, [this](const QString& valor) { IniciaCapicua(valor); },
+        Parada{dialogo_->widget(2), cmdCap, marchaCap_.get()});
 }
 
-void FormRecursion3::BuscaCapicua(const QString& inicio) {
-    QString s = EvaluaExpresion(inicio);
-    int64_t iteraciones = 0;
+void FormRecursion3::IniciaCapicua(const QString& valor) {
     lblCapProgreso->clear();
+    if (valor.isEmpty() || !valor.front().isDigit()) return;
+    marchaCap_->MuestraParada();
+    MuestraProgresoCap(0, valor);
+    auto tablero = std::make_shared<Pizarra<TableroCap>>();
+    trabajoCap_->AlAvisar([this, tablero](qint64) { DibujaCap(*tablero); });
+    trabajoCap_->Lanza<bool>(
+        [valor, tablero](const Trabajo::Encargo& e) { return BuscaCapicua(valor, *tablero, e); },
+        [this, tablero](bool capicua, bool detenido) {
+            DibujaCap(*tablero);
+            marchaCap_->MuestraInicio();
+            if (detenido || !capicua) return;
+            QPalette paleta = TxtCapFinal->palette();
+            paleta.setColor(QPalette::Text, QColor(192, 0, 0));
+            TxtCapFinal->setPalette(paleta);
+        },
+        {TxtCapInicial});
+}
+
+// True when a palindrome was reached, false when stopped.
+bool FormRecursion3::BuscaCapicua(const QString& inicio, Pizarra<TableroCap>& tablero,
+                                  const Trabajo::Encargo& encargo) {
+    QString s = inicio;
+    int64_t iteraciones = 0;
+    Ritmo ritmo;
+    const auto publica = [&] {
+        tablero.Escribe([&](TableroCap& t) {
+            t.iteraciones = iteraciones;
+            t.numero = s;
+            t.nuevo = true;
+        });
+    };
     for (;;) {
-        if (s.isEmpty() || !s.front().isDigit() || Parar) return;
-        MuestraProgresoCap(iteraciones, s);
-        DoEvents();
+        if (s.isEmpty() || !s.front().isDigit() || encargo.Parado()) {
+            publica();
+            return false;
+        }
         const QString r = Invierte(s);
         if (s == r) break;
-        s = EvaluaExpresion(s + u'+' + r);
+        s = EvaluaSinAviso(s + u'+' + r).valor;
         ++iteraciones;
-        TxtCapFinal->setPlainText(s);
+        if (ritmo.Toca()) {
+            publica();
+            encargo.Avisa();
+        }
     }
-    TxtCapFinal->setPlainText(s);
-    QPalette paleta = TxtCapFinal->palette();
-    paleta.setColor(QPalette::Text, QColor(192, 0, 0));
-    TxtCapFinal->setPalette(paleta);
+    publica();
+    return true;
+}
+
+void FormRecursion3::DibujaCap(Pizarra<TableroCap>& tablero) {
+    TableroCap t;
+    tablero.Escribe([&t](TableroCap& d) {
+        t = d;
+        d.nuevo = false;
+    });
+    if (!t.nuevo) return;
+    MuestraProgresoCap(t.iteraciones, t.numero);
+    TxtCapFinal->setPlainText(t.numero);
 }
 
 // A run like 196's goes on for ever: how far it has got, while it goes.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "shell/TrabajoEnFondo.h"
 #include "shell/VentanaLeccion.h"
 
 class BotonMarcha;
@@ -14,8 +15,9 @@ class QTimer;
 class Rejilla;
 
 // "Funciones recursivas": Ackermann's function memoised in a grid that fills while it computes,
-// hailstone sequences and reverse-and-add palindromes on numbers of any length. Every loop runs
-// on the interface thread and yields at each step, so a second click on its button stops it.
+// hailstone sequences and reverse-and-add palindromes on numbers of any length. Each loop is a
+// job of the window: its worker computes and posts what the page shows, the window draws it as
+// it comes, and a second click on the loop's button stops it.
 class FormRecursion3 : public VentanaLeccion {
     Q_OBJECT
 
@@ -23,17 +25,6 @@ public:
     explicit FormRecursion3(QWidget* parent = nullptr);
     ~FormRecursion3() override;
 
-    // Ack(x, y) through the grid's memo; 0 when stopped or refused.
-    int32_t Ackermann(int32_t x, int32_t y);
-    // The memo cell of (x, y): 0 when empty.
-    int32_t LeeAck(int32_t x, int32_t y) const;
-    void GuardaAck(int32_t x, int32_t y, int32_t v);
-    // How a hailstone run ended: at 1, in a cycle without 1, or stopped (by the user or by the
-    // grid's size).
-    enum class FinHail { Uno, Ciclo, Parada };
-    // The sequence from the value inicio (a whole number as decimal text).
-    FinHail SecuenciaHail(const QString& inicio);
-    void BuscaCapicua(const QString& inicio);
     static QString Invierte(const QString& texto);
 
     // The grid never grows beyond this many cells: past it a call is refused like one beyond
@@ -43,6 +34,13 @@ public:
     static constexpr int FilasMaximasHail = int(CeldasMaximas / 2);
 
 private:
+    // What each worker has computed and the window has not drawn yet.
+    struct TableroAck;
+    struct TableroHail;
+    struct TableroCap;
+    // How a hailstone run ended: stopped, at 1, in a cycle without 1, or at the grid's size.
+    enum class FinHail { Parada, Uno, Ciclo, Limite };
+
     void CreaControles();
     QWidget* CreaPaginaAckermann();
     QWidget* CreaPaginaHailstone();
@@ -54,13 +52,27 @@ private:
     void cmdHail_Click();
     void cmdCap_Click();
     void TimerAck_Timer();
-    bool LeeEntradasAck(int32_t& x, int32_t& y);
+    bool EntradasAck(const QStringList& valores, int32_t& x, int32_t& y, int32_t& maximo);
+    void IniciaAckermann(int32_t x, int32_t y, int32_t maximo);
+    static bool CalculaAckermann(int32_t x, int32_t y, int32_t maximo, int64_t filas,
+                                 int64_t columnas, Pizarra<TableroAck>& tablero,
+                                 const Trabajo::Encargo& encargo);
+    void DibujaAck(Pizarra<TableroAck>& tablero);
     void VaciaRejillaAck();
     void EscribeCabeceras(int filaDesde, int colDesde);
-    bool EntraAck(int32_t x, int32_t y);
-    bool CreceRejilla(int32_t x, int32_t y);
+    void CreceRejilla(int64_t columnas, int64_t filas);
     void Rendicion();
     void ResaltaCelda(int32_t x, int32_t y);
+
+    void IniciaHailstone(const QString& inicio, const QString& valor);
+    static FinHail SecuenciaHail(const QString& inicio, Pizarra<TableroHail>& tablero,
+                                 const Trabajo::Encargo& encargo);
+    void DibujaHail(Pizarra<TableroHail>& tablero);
+
+    void IniciaCapicua(const QString& valor);
+    static bool BuscaCapicua(const QString& inicio, Pizarra<TableroCap>& tablero,
+                             const Trabajo::Encargo& encargo);
+    void DibujaCap(Pizarra<TableroCap>& tablero);
     void MuestraProgresoCap(int64_t iteraciones, const QString& numero);
 
     QLineEdit* TxtX = nullptr;
@@ -84,7 +96,11 @@ private:
     QLabel* lblCapProgreso = nullptr;
 
     std::unique_ptr<BotonMarcha> marchaAck_, marchaHail_, marchaCap_;
-    int32_t maximo_ = 0;
+    Trabajo* trabajoAck_ = nullptr;
+    Trabajo* trabajoHail_ = nullptr;
+    Trabajo* trabajoCap_ = nullptr;
     QDateTime inicio_;
     int paso_ = 0;
+    // Rows of the hailstone grid written in the current run.
+    int filasHail_ = 0;
 };

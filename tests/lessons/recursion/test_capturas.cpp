@@ -18,6 +18,7 @@
 #include "lessons/recursion/FormRecursion2.h"
 #include "lessons/recursion/FormRecursion3.h"
 #include "shell/clsSesion.h"
+#include "support/Esperas.h"
 #include "widgets/Rejilla.h"
 
 namespace {
@@ -79,33 +80,39 @@ TEST(CapturasRecursion, FuncionesRecursivas) {
     auto* dialogo = v.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     Escribe<QLineEdit>(v, "TxtX", "3");
     Escribe<QLineEdit>(v, "TxtY", "8");
+    // Each run is a job: the picture waits for it to deliver.
+    const auto pulsa = [&v](const char* boton) {
+        v.findChild<QPushButton*>(QString::fromUtf8(boton))->click();
+        EXPECT_TRUE(EsperaFin(&v));
+    };
     QElapsedTimer reloj;
     reloj.start();
-    v.findChild<QPushButton*>(QStringLiteral("cmdAck"))->click();
+    pulsa("cmdAck");
     std::printf("Ack(3, 8): %lld ms\n", static_cast<long long>(reloj.elapsed()));
     Escribe<QLineEdit>(v, "TxtX", "2");
     Escribe<QLineEdit>(v, "TxtY", "3");
-    v.findChild<QPushButton*>(QStringLiteral("cmdAck"))->click();
+    pulsa("cmdAck");
     Guarda(v, QStringLiteral("recursion3_ackermann"));
     Escribe<QLineEdit>(v, "TxtX", "3");
     Escribe<QLineEdit>(v, "TxtY", "3");
-    v.findChild<QPushButton*>(QStringLiteral("cmdAck"))->click();
+    pulsa("cmdAck");
     v.findChild<Rejilla*>(QStringLiteral("FlexAck"))->setTopRow(1);
     v.findChild<Rejilla*>(QStringLiteral("FlexAck"))->setLeftCol(1);
     Guarda(v, QStringLiteral("recursion3_ackermann_tabla"));
     dialogo->setCurrentIndex(1);
-    v.findChild<QPushButton*>(QStringLiteral("cmdHail"))->click();
+    pulsa("cmdHail");
     Guarda(v, QStringLiteral("recursion3_hailstone"));
     dialogo->setCurrentIndex(2);
-    v.findChild<QPushButton*>(QStringLiteral("cmdCap"))->click();
+    pulsa("cmdCap");
     Guarda(v, QStringLiteral("recursion3_capicuas"));
     Escribe<QLineEdit>(v, "TxtCapInicial", "89");
-    v.findChild<QPushButton*>(QStringLiteral("cmdCap"))->click();
+    pulsa("cmdCap");
     Guarda(v, QStringLiteral("recursion3_capicuas89"));
     Escribe<QLineEdit>(v, "TxtCapInicial", "196");
     QPushButton* cap = v.findChild<QPushButton*>(QStringLiteral("cmdCap"));
-    QTimer::singleShot(1500, cap, [cap] { cap->click(); });
     cap->click();
+    QTimer::singleShot(1500, cap, [cap] { cap->click(); });
+    EXPECT_TRUE(EsperaFin(&v));
     Guarda(v, QStringLiteral("recursion3_capicuas196"));
     Sesion().setCarpeta(QString());
 }

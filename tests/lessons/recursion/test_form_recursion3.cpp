@@ -14,6 +14,7 @@
 #include "core/Dialogos.h"
 #include "lessons/recursion/FormRecursion3.h"
 #include "shell/clsSesion.h"
+#include "support/Esperas.h"
 #include "widgets/Rejilla.h"
 
 namespace {
@@ -39,18 +40,18 @@ protected:
     T* Control(const char* nombre) {
         return v->findChild<T*>(QString::fromUtf8(nombre));
     }
+    // A click on the button, and the run it starts delivered.
+    void Pulsa(const char* boton) {
+        Control<QPushButton>(boton)->click();
+        ASSERT_TRUE(EsperaFin(v));
+    }
     void Ack(const char* x, const char* y, const char* maximo = "5000") {
         Control("TxtX")->setText(QString::fromUtf8(x));
         Control("TxtY")->setText(QString::fromUtf8(y));
         Control("txtMaxAck")->setText(QString::fromUtf8(maximo));
-        Control<QPushButton>("cmdAck")->click();
+        Pulsa("cmdAck");
     }
     QString CeldaAck(int x, int y) { return ack->TextMatrix(y + 1, x + 1); }
-    // A click on the button while its run goes on, after some milliseconds.
-    void PulsaLuego(const char* boton, int ms) {
-        QPushButton* b = Control<QPushButton>(boton);
-        QTimer::singleShot(ms, b, [b] { b->click(); });
-    }
 
     QTemporaryDir carpeta;
     GrabadorDialogos dialogos;
@@ -111,7 +112,8 @@ TEST_F(VentanaRecursion3, RejillaDesmesuradaSeRehusa) {
 }
 
 TEST_F(VentanaRecursion3, ArgumentosNoValidosSeRechazan) {
-    for (const char* malo : {"-1", "abc", "", "1,5"}) {
+    // A fraction, a failure or a value beyond 32 bits, typed or as an expression's value.
+    for (const char* malo : {"-1", "abc", "", "1,5", "5/2", "10^30", "2-3"}) {
         dialogos.mensajes.clear();
         Ack(malo, "2");
         ASSERT_EQ(dialogos.mensajes.size(), 1u) << malo;
@@ -119,26 +121,36 @@ TEST_F(VentanaRecursion3, ArgumentosNoValidosSeRechazan) {
                   QStringLiteral("x e y deben ser enteros no negativos."));
         EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Ackermann"));
         EXPECT_EQ(dialogos.mensajes[0].icono, Icono::Informacion);
+        EXPECT_TRUE(CeldaAck(0, 2).isEmpty()) << malo << ": nothing ran";
     }
+    // The boxes take expressions, as every box of the program does.
     dialogos.mensajes.clear();
-    Ack("1", "1", "mucho");  // a maximum that is no number: nothing at all
+    Ack("1+1", "2^2-1", "10*500");
+    EXPECT_EQ(CeldaAck(2, 3), QStringLiteral("9"));
     EXPECT_TRUE(dialogos.mensajes.empty());
-    EXPECT_TRUE(CeldaAck(1, 1).isEmpty());
-    Ack("1", "1", "1e30");  // a number, but beyond 32 bits: said, not ignored
-    ASSERT_EQ(dialogos.mensajes.size(), 1u);
-    EXPECT_EQ(dialogos.mensajes[0].texto,
-              QStringLiteral("El mayor número permitido es 2147483647"));
-    EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Número demasiado grande"));
-    EXPECT_TRUE(CeldaAck(1, 1).isEmpty());
 }
 
 TEST_F(VentanaRecursion3, AckermannSeDetieneConUnSegundoClic) {
-    PulsaLuego("cmdAck", 150);
-    Ack("3", "12", "100000");
+    // The whole of the largest run the grid allows takes milliseconds on the worker: the
+    // stop comes right after the start, before the run can deliver.
+    Control("TxtX")->setText(QStringLiteral("3"));
+    Control("TxtY")->setText(QStringLiteral("12"));
+    Control("txtMaxAck")->setText(QStringLiteral("100000"));
+    auto* boton = Control<QPushButton>("cmdAck");
+    boton->click();
+    ASSERT_TRUE(v->Calculando()) << "the run delivered inside its click";
+    EXPECT_EQ(boton->toolTip(), QStringLiteral("Detener cálculo"));
+    boton->click();
+    EXPECT_EQ(boton->toolTip(), QStringLiteral("Calcular")) << "the stop shows at once";
+    boton->click();  // while it winds down: nothing
+    ASSERT_TRUE(EsperaFin(v));
     EXPECT_TRUE(CeldaAck(3, 12).isEmpty() || CeldaAck(3, 12) == QStringLiteral("0"));
     EXPECT_FALSE(v->findChild<QTimer*>(QStringLiteral("TimerAck"))->isActive());
-    EXPECT_EQ(Control<QPushButton>("cmdAck")->toolTip(), QStringLiteral("Calcular"));
+    EXPECT_EQ(boton->toolTip(), QStringLiteral("Calcular"));
     EXPECT_TRUE(dialogos.mensajes.empty());
+    // Nothing was left started by the third click.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(v->Calculando());
 }
 
 TEST_F(VentanaRecursion3, Hailstone) {
@@ -151,10 +163,11 @@ TEST_F(VentanaRecursion3, Hailstone) {
     for (const Caso& c : {Caso{"27", 111, "82"}, Caso{"26+1", 111, "82"}, Caso{"1", 3, "4"},
                           Caso{"2", 1, "1"}, Caso{"5%1+4", 2, "2"}}) {
         Control("TxtInicial")->setText(QString::fromUtf8(c.inicio));
-        Control<QPushButton>("cmdHail")->click();
+        Pulsa("cmdHail");
         EXPECT_EQ(hail->Rows(), c.iteraciones + 1) << c.inicio;
         EXPECT_EQ(hail->TextMatrix(1, 1), QString::fromUtf8(c.segundo)) << c.inicio;
         EXPECT_EQ(hail->TextMatrix(c.iteraciones, 1), QStringLiteral("1"));
+        EXPECT_EQ(hail->TextMatrix(c.iteraciones, 0), QString::number(c.iteraciones));
         EXPECT_EQ(Control<QLabel>("LabelHail")->text(),
                   QStringLiteral("Con ") + QString::fromUtf8(c.inicio) +
                       QStringLiteral(" se llega a 1 en ") + QString::number(c.iteraciones) +
@@ -162,7 +175,7 @@ TEST_F(VentanaRecursion3, Hailstone) {
     }
     EXPECT_EQ(hail->TextMatrix(0, 1), QStringLiteral("4"));  // 5%1+4's value
     Control("TxtInicial")->setText(QStringLiteral("27"));
-    Control<QPushButton>("cmdHail")->click();
+    Pulsa("cmdHail");
     EXPECT_EQ(hail->TextMatrix(0, 1), QStringLiteral("27"));
     EXPECT_EQ(hail->TextMatrix(77, 1), QStringLiteral("9232"));
     EXPECT_TRUE(dialogos.mensajes.empty());
@@ -178,7 +191,7 @@ TEST_F(VentanaRecursion3, HailstoneQueEntraEnUnCicloSinUno) {
                           {"-5", {"-5", "-14", "-7", "-20", "-10", "-5"}}};
     for (const Caso& c : casos) {
         Control("TxtInicial")->setText(QString::fromUtf8(c.inicio));
-        Control<QPushButton>("cmdHail")->click();
+        Pulsa("cmdHail");
         ASSERT_EQ(hail->Rows(), c.valores.size()) << c.inicio;
         for (int i = 0; i < c.valores.size(); ++i)
             EXPECT_EQ(hail->TextMatrix(i, 1), c.valores[i]) << c.inicio << " " << i;
@@ -190,11 +203,12 @@ TEST_F(VentanaRecursion3, HailstoneQueEntraEnUnCicloSinUno) {
 
 TEST_F(VentanaRecursion3, HailstoneRehusaLoQueNoEsEntero) {
     Control("TxtInicial")->setText(QStringLiteral("27"));
-    Control<QPushButton>("cmdHail")->click();
+    Pulsa("cmdHail");
     for (const char* malo : {"1/3", "abc", "", "2,5"}) {
         dialogos.mensajes.clear();
         Control("TxtInicial")->setText(QString::fromUtf8(malo));
         Control<QPushButton>("cmdHail")->click();
+        EXPECT_FALSE(v->Calculando()) << malo << ": nothing runs";
         ASSERT_EQ(dialogos.mensajes.size(), 1u) << malo;
         EXPECT_EQ(dialogos.mensajes[0].texto,
                   QStringLiteral("El número inicial debe ser un entero."));
@@ -206,11 +220,23 @@ TEST_F(VentanaRecursion3, HailstoneRehusaLoQueNoEsEntero) {
 
 TEST_F(VentanaRecursion3, HailstoneLargoSeDetiene) {
     Control("TxtInicial")->setText(QStringLiteral("2^100000"));  // 100.000 halvings
-    PulsaLuego("cmdHail", 100);
-    Control<QPushButton>("cmdHail")->click();
-    EXPECT_GT(hail->Rows(), 2);
+    auto* boton = Control<QPushButton>("cmdHail");
+    boton->click();
+    // The rows come while it runs, each numbered.
+    ASSERT_TRUE(EsperaA([&] { return !hail->TextMatrix(3, 1).isEmpty(); }));
+    EXPECT_TRUE(v->Calculando());
+    EXPECT_EQ(hail->TextMatrix(3, 0), QStringLiteral("3"));
+    boton->click();
+    ASSERT_TRUE(EsperaFin(v));
+    int filas = 0;
+    while (filas < hail->Rows() && !hail->TextMatrix(filas, 1).isEmpty()) ++filas;
+    EXPECT_GT(filas, 3);
+    EXPECT_LT(filas, 100001);
+    // The stopped run leaves its rows and no more: the grid is no longer than they are,
+    // or than before the run.
+    EXPECT_EQ(hail->Rows(), std::max(filas, 50));
     EXPECT_TRUE(Control<QLabel>("LabelHail")->text().isEmpty());
-    EXPECT_EQ(Control<QPushButton>("cmdHail")->toolTip(), QStringLiteral("Calcular"));
+    EXPECT_EQ(boton->toolTip(), QStringLiteral("Calcular"));
 }
 
 TEST_F(VentanaRecursion3, Capicuas) {
@@ -218,9 +244,19 @@ TEST_F(VentanaRecursion3, Capicuas) {
     QStringList vistos;
     QObject::connect(final, &QPlainTextEdit::textChanged, final,
                      [&] { vistos << final->toPlainText(); });
-    Control<QPushButton>("cmdCap")->click();
+    Pulsa("cmdCap");
+    // The box shows the sums as they come, at the window's pace: some of them, in order,
+    // and the palindrome last.
+    const QStringList sumas{"176", "847", "1595", "7546", "14003", "44044"};
     vistos.removeDuplicates();
-    EXPECT_EQ(vistos, (QStringList{"176", "847", "1595", "7546", "14003", "44044"}));
+    ASSERT_FALSE(vistos.isEmpty());
+    EXPECT_EQ(vistos.last(), QStringLiteral("44044"));
+    qsizetype desde = 0;
+    for (const QString& visto : vistos) {
+        const qsizetype i = sumas.indexOf(visto, desde);
+        EXPECT_GE(i, desde) << visto.toStdString() << " out of order or not a sum";
+        desde = i + 1;
+    }
     EXPECT_EQ(final->palette().color(QPalette::Text), QColor(192, 0, 0));
     EXPECT_EQ(Control<QLabel>("lblCapProgreso")->text(),
               QStringLiteral("Iteraciones: 6    Cifras: 5"));
@@ -230,7 +266,7 @@ TEST_F(VentanaRecursion3, Capicuas) {
     };
     for (const Caso& c : {Caso{"7", "7"}, Caso{"10", "11"}, Caso{"89", "8813200023188"}}) {
         Control("TxtCapInicial")->setText(QString::fromUtf8(c.inicio));
-        Control<QPushButton>("cmdCap")->click();
+        Pulsa("cmdCap");
         EXPECT_EQ(final->toPlainText(), QString::fromUtf8(c.capicua)) << c.inicio;
     }
 }
@@ -239,27 +275,27 @@ TEST_F(VentanaRecursion3, CapicuaDe196SeDetiene) {
     Control("TxtCapInicial")->setText(QStringLiteral("196"));
     auto* final = Control<QPlainTextEdit>("TxtCapFinal");
     auto* progreso = Control<QLabel>("lblCapProgreso");
-    // What the label says while the run goes on, at the moment of the stop click.
-    QString enMarcha, numeroEnMarcha;
-    QPushButton* boton = Control<QPushButton>("cmdCap");
-    QTimer::singleShot(300, boton, [&] {
-        enMarcha = progreso->text();
-        numeroEnMarcha = final->toPlainText();
-        boton->click();
-    });
-    boton->click();
     static const QRegularExpression patron(
         QStringLiteral("^Iteraciones: ([0-9.]+)    Cifras: ([0-9.]+)$"));
-    const QRegularExpressionMatch m = patron.match(enMarcha);
-    ASSERT_TRUE(m.hasMatch()) << enMarcha.toStdString();
-    EXPECT_GT(m.captured(1).remove(u'.').toInt(), 10);
-    // The digits counted are those of the number on show, or of the one just before it.
-    EXPECT_NEAR(m.captured(2).remove(u'.').toInt(), numeroEnMarcha.size(), 1);
+    const auto iteraciones = [&] {
+        QRegularExpressionMatch m = patron.match(progreso->text());
+        return m.hasMatch() ? m.captured(1).remove(u'.').toInt() : -1;
+    };
+    QPushButton* boton = Control<QPushButton>("cmdCap");
+    boton->click();
+    // The label and the box say how far it has got while it goes.
+    ASSERT_TRUE(EsperaA([&] { return iteraciones() > 10; }));
+    const QRegularExpressionMatch m = patron.match(progreso->text());
+    EXPECT_EQ(m.captured(2).remove(u'.').toInt(), final->toPlainText().size())
+        << "the digits counted are those of the number on show";
+    boton->click();
+    ASSERT_TRUE(EsperaFin(v));
     const QString s = final->toPlainText();
     EXPECT_GT(s.size(), 10);
     EXPECT_NE(s, FormRecursion3::Invierte(s));
+    EXPECT_GE(iteraciones(), 10);
     EXPECT_NE(final->palette().color(QPalette::Text), QColor(192, 0, 0));
-    EXPECT_EQ(Control<QPushButton>("cmdCap")->toolTip(), QStringLiteral("Calcular"));
+    EXPECT_EQ(boton->toolTip(), QStringLiteral("Calcular"));
 }
 
 TEST_F(VentanaRecursion3, CapicuaVacioDesactivaElBoton) {
@@ -270,19 +306,27 @@ TEST_F(VentanaRecursion3, CapicuaVacioDesactivaElBoton) {
 }
 
 TEST_F(VentanaRecursion3, CerrarDuranteUnCalculoLoTermina) {
+    // Closed right after the click, while the run is still on its way: the window goes at
+    // once, and its job's thread ends soon after.
     for (const char* boton : {"cmdHail", "cmdCap", "cmdAck"}) {
-        SetUp();
-        Control("TxtInicial")->setText(QStringLiteral("2^100000"));
-        Control("TxtCapInicial")->setText(QStringLiteral("196"));
-        Control("TxtX")->setText(QStringLiteral("3"));
-        Control("TxtY")->setText(QStringLiteral("12"));
-        Control("txtMaxAck")->setText(QStringLiteral("100000"));
-        QPointer<FormRecursion3> ventana = v;
-        QTimer::singleShot(150, ventana, [ventana] { ventana->close(); });
-        Control<QPushButton>(boton)->click();
-        for (int i = 0; i < 20 && ventana; ++i) QApplication::processEvents();
-        EXPECT_TRUE(ventana.isNull()) << boton;
+        QPointer<FormRecursion3> ventana = new FormRecursion3;
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        ventana->show();
+        const auto escribe = [&](const char* caja, const char* texto) {
+            ventana->findChild<QLineEdit*>(QString::fromUtf8(caja))->setText(texto);
+        };
+        escribe("TxtInicial", "2^100000");
+        escribe("TxtCapInicial", "196");
+        escribe("TxtX", "3");
+        escribe("TxtY", "12");
+        escribe("txtMaxAck", "100000");
+        ventana->findChild<QPushButton*>(QString::fromUtf8(boton))->click();
+        EXPECT_TRUE(ventana->Calculando()) << boton;
+        ventana->close();
+        EXPECT_TRUE(EsperaA([&] { return ventana.isNull(); }, 3000)) << boton;
     }
+    EXPECT_TRUE(EsperaHilos());
+    EXPECT_TRUE(dialogos.mensajes.empty());
 }
 
 }  // namespace
