@@ -1,5 +1,7 @@
 #include "widgets/RejillaPintor.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -11,6 +13,24 @@ namespace {
 // The rectangle of the given size placed in zona by an alignment.
 QRect Coloca(const QRect& zona, QSize tamano, Qt::Alignment alineacion) {
     return QStyle::alignedRect(Qt::LeftToRight, alineacion, tamano, zona);
+}
+
+// A single line far longer than its cell (a number of 30,000 digits) costs Qt a full layout on
+// every paint: only the characters that can show are drawn, the start, end or middle of the
+// text by its alignment. Digits have one width, so a centred number stays where it was.
+QString ParteVisible(const QString& texto, const QRect& zona, const QFontMetrics& medidas,
+                     Qt::Alignment alineacion) {
+    int estrecho = medidas.horizontalAdvance(QLatin1Char('.'));
+    for (QLatin1Char c : {QLatin1Char('i'), QLatin1Char('l'), QLatin1Char('1'), QLatin1Char(' '),
+                          QLatin1Char(','), QLatin1Char('|')})
+        estrecho = std::min(estrecho, medidas.horizontalAdvance(c));
+    qsizetype caben = zona.width() / std::max(1, estrecho) + 2;
+    if (texto.size() <= caben) return texto;
+    // As many cut off on each side when centred.
+    if ((texto.size() - caben) % 2 != 0) ++caben;
+    if (alineacion & Qt::AlignRight) return texto.right(caben);
+    if (alineacion & Qt::AlignHCenter) return texto.mid((texto.size() - caben) / 2, caben);
+    return texto.left(caben);
 }
 
 }  // namespace
@@ -33,7 +53,10 @@ void RejillaPintor::Pinta(QPainter& pintor, const QRect& celda, const AspectoCel
     if (!aspecto.texto.isEmpty()) {
         pintor.setFont(aspecto.fuente);
         pintor.setPen(aspecto.colorTexto);
-        pintor.drawText(zona, int(aspecto.alineacion) | Qt::TextSingleLine, aspecto.texto);
+        pintor.drawText(
+            zona, int(aspecto.alineacion) | Qt::TextSingleLine,
+            ParteVisible(aspecto.texto, zona, QFontMetrics(aspecto.fuente, pintor.device()),
+                         aspecto.alineacion));
     }
     if (aspecto.foco) {
         QPen punteado(aspecto.colorTexto, 1, Qt::DotLine);

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "widgets/ModeloRejilla.h"
 #include "widgets/Rejilla.h"
 #include "widgets/RejillaFormato.h"
+#include "widgets/RejillaPintor.h"
 #include "widgets/RejillaVentana.h"
 #include "widgets/Twips.h"
 
@@ -501,6 +503,46 @@ TEST_F(RejillaPrueba, ModoVirtualConVeintiseisMillonesDeFilas) {
     EXPECT_EQ(rejilla.TopRow(), 500 - visibles);
     EXPECT_EQ(rejilla.Row(), 500);
     EXPECT_EQ(rejilla.Modelo()->flags(rejilla.Modelo()->index(2, 2)) & Qt::ItemIsEditable, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A number far longer than its cell is drawn cut to what shows: the same picture as the whole
+// text, for each alignment, at a small part of the cost.
+TEST(RejillaPintorTest, UnNumeroLarguisimoSeVeIgualQueEntero) {
+    QWidget widget;
+    QString numero;
+    for (int i = 0; i < 30000; ++i) numero += QChar(u'0' + (i * 7 + i / 13) % 10);
+    for (Qt::Alignment alineacion : {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter}) {
+        SCOPED_TRACE(int(alineacion));
+        AspectoCelda aspecto;
+        aspecto.texto = numero;
+        aspecto.fuente = widget.font();
+        aspecto.colorTexto = Qt::black;
+        aspecto.colorFondo = Qt::white;
+        aspecto.colorLinea = Qt::gray;
+        aspecto.alineacion = alineacion | Qt::AlignVCenter;
+        const QRect celda(0, 0, 240, 24);
+        QImage cortado(celda.size(), QImage::Format_ARGB32), entero = cortado;
+        {
+            QPainter p(&cortado);
+            RejillaPintor::Pinta(p, celda, aspecto, &widget);
+        }
+        {
+            // What drawing the whole text gives.
+            aspecto.texto.clear();
+            QPainter p(&entero);
+            RejillaPintor::Pinta(p, celda, aspecto, &widget);
+            p.setClipRect(celda);
+            p.setFont(aspecto.fuente);
+            p.setPen(aspecto.colorTexto);
+            p.drawText(celda.adjusted(RejillaPintor::Margen, 1, -RejillaPintor::Margen - 1, -1),
+                       int(aspecto.alineacion) | Qt::TextSingleLine, numero);
+        }
+        EXPECT_EQ(cortado, entero);
+    }
 }
 
 }  // namespace
