@@ -84,8 +84,8 @@ Paso BitsLeidos(const QString& texto) {
     };
 }
 
-// The question's two boxes, the typed φ in one of them; the second is read once the first
-// has been told prime.
+// The question's two boxes, one of them long to read or to tell prime; the second is read
+// once the first has been told prime.
 AccionLarga Cuestion(const char* nombre, const QString& primero, const QString& segundo) {
     return {nombre,
             Y({Escribe("txtPrimo(0)", primero), Escribe("txtPrimo(1)", segundo)}),
@@ -115,6 +115,9 @@ TEST(AccionesLargasPrimos, CerrarDobleClicYDosVentanas) {
             Criba("lista de la biblioteca", 1, QStringLiteral("2147483647")),
             Factoriza("algoritmo ingenuo", 0, QStringLiteral("922337203685461")),
             Factoriza("algoritmo avanzado", 2, QStringLiteral("(10^34+193)*(10^35+69)")),
+            // The questions page tells its primes in a job too.
+            Cuestion("cuestión con un primo de Mersenne", QStringLiteral("2^21701-1"),
+                     QStringLiteral("3")),
         });
 }
 
