@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/AccionesLargas.h"
 #include "support/Esperas.h"
 #include "support/ImpresionQt.h"
 
@@ -175,12 +176,14 @@ TEST_F(VentanaPrimos, ElTestEvaluaSuCaja) {
     struct Caso {
         const char* texto;
         const char* boton;
-        const char* numero;   // the box afterwards
+        const char* numero;     // the box afterwards
         const char* veredicto;  // the label afterwards
     };
     const QString rechazo = QStringLiteral("Introduzca un número entero positivo");
     const Caso casos[] = {
         {"2^127-1", "cmdEsPrimo", "2^127-1", "Es primo"},
+        {"Fi(7)+1", "cmdEsPrimo", "Fi(7)+1", "Es primo"},
+        {"Fi(7)+3", "cmdSigPrimo", "11", nullptr},
         {"2^10", "cmdSigPrimo", "1031", nullptr},
         {"3*5", "cmdEsPrimo", "3*5", "No es primo"},
         {"abc", "cmdSigPrimo", "abc", nullptr},
@@ -193,10 +196,12 @@ TEST_F(VentanaPrimos, ElTestEvaluaSuCaja) {
     for (const Caso& c : casos) {
         Escribe(QStringLiteral("txtNúmero"), QString::fromLatin1(c.texto));
         Pulsa(QString::fromLatin1(c.boton));
-        EXPECT_EQ(Caja(QStringLiteral("txtNúmero"))->text(), QString::fromLatin1(c.numero)) << c.texto;
+        EXPECT_EQ(Caja(QStringLiteral("txtNúmero"))->text(), QString::fromLatin1(c.numero))
+            << c.texto;
         const QString etiqueta = Control<QLabel>(QStringLiteral("LabelPrimo"))->text();
         const QString luz = Control<QLabel>(QStringLiteral("imgTestPrimo"))->toolTip();
-        const bool refused = QString::fromLatin1(c.numero) == QString::fromLatin1(c.texto) && !c.veredicto;
+        const bool refused =
+            QString::fromLatin1(c.numero) == QString::fromLatin1(c.texto) && !c.veredicto;
         if (c.veredicto) {
             EXPECT_EQ(etiqueta, QString::fromUtf8(c.veredicto)) << c.texto;
         } else if (refused) {
@@ -211,8 +216,12 @@ TEST_F(VentanaPrimos, ElTestEvaluaSuCaja) {
 // A factor of 70 digits widens its column; the exponents stay in view beside it.
 TEST_F(VentanaPrimos, LasDosColumnasDeFactoresCaben) {
     ventana->MuestraFicha(4);
-    Factoriza(2, QStringLiteral("8*1000000000000000000000000000000000000000000000000000000000000000000009"));
-    EXPECT_EQ(Factores(), (QStringList{"2/3", "1000000000000000000000000000000000000000000000000000000000000000000009/1"}));
+    Factoriza(2, QStringLiteral(
+                     "8*1000000000000000000000000000000000000000000000000000000000000000000009"));
+    EXPECT_EQ(
+        Factores(),
+        (QStringList{"2/3",
+                     "1000000000000000000000000000000000000000000000000000000000000000000009/1"}));
     auto* g = Grid(QStringLiteral("FlexFactores"));
     const int ancho = PixelesATwips(g->viewport()->width());
     EXPECT_GE(g->ColWidth(0), g->TextWidth(g->TextMatrix(2, 0)));
@@ -230,6 +239,25 @@ TEST_F(VentanaPrimos, PrimoAleatorioConSusBits) {
         EXPECT_EQ(Control<QPushButton>(QStringLiteral("cmdEsPrimo"))->text(),
                   QStringLiteral("Es primo"));
     }
+}
+
+// The box is read as it changes, a φ as a job: the button follows the newest text, never a
+// reading that a newer text has replaced, and the click reads the box again.
+TEST_F(VentanaPrimos, ElBotonDeBitsSigueAlTextoMasNuevo) {
+    auto* boton = Control<QToolButton>(QStringLiteral("cmdNumBits"));
+    Escribe(QStringLiteral("txtNumBits"), QStringLiteral("10"));
+    EXPECT_TRUE(boton->isEnabled());
+    Escribe(QStringLiteral("txtNumBits"), kFiLargo);
+    EXPECT_TRUE(ventana->Calculando()) << "the typed φ was read on the interface thread";
+    Escribe(QStringLiteral("txtNumBits"), QStringLiteral("2001"));
+    ASSERT_TRUE(EsperaFin(ventana.get()));
+    EXPECT_FALSE(boton->isEnabled());
+    Escribe(QStringLiteral("txtNumBits"), QStringLiteral("Fi(11)*10"));
+    ASSERT_TRUE(EsperaFin(ventana.get()));
+    ASSERT_TRUE(boton->isEnabled());
+    Pulsa(QStringLiteral("cmdNumBits"));
+    EXPECT_EQ(NumBits(AWindows1252(Caja(QStringLiteral("txtNúmero"))->text())), 100);
+    EXPECT_TRUE(dialogos.mensajes.empty());
 }
 
 TEST_F(VentanaPrimos, BitsInvalidosSoloDevuelvenElFoco) {
@@ -255,6 +283,7 @@ TEST_F(VentanaPrimos, CribaPropia) {
     const std::vector<Caso> casos = {
         {"65000", 1624, {"2", "3", "5", "7"}, {"64.997", "", "", ""}},
         {"25", 3, {"2", "3", "5", "7"}, {"23", "", "", ""}},
+        {"Fi(101)", 7, {"2", "3", "5", "7"}, {"97", "", "", ""}},
         {"2", 1, {"2", "", "", ""}, {"2", "", "", ""}},
         {"1", 0, {}, {}},
     };
@@ -322,6 +351,7 @@ TEST_F(VentanaPrimos, AlgoritmosPropios) {
         {"-360", {}},
         {"49", {"7/2"}},
         {"1000000007", {"1000000007/1"}},
+        {"Fi(7)*60", {"2/3", "3/2", "5/1"}},
         {"2*3*5*7*11*13", {"2/1", "3/1", "5/1", "7/1", "11/1", "13/1"}},
     };
     for (int algoritmo : {0, 1})
@@ -408,31 +438,37 @@ TEST_F(VentanaPrimos, ClicDetieneLaFactorizacion) {
 TEST_F(VentanaPrimos, CerrarDuranteUnaFactorizacion) {
     QTimer::singleShot(200, [this] { ventana->close(); });
     Factoriza(0, QStringLiteral("922337203685461"));
-    EXPECT_TRUE(ventana->Parar);
+    EXPECT_TRUE(ventana->EstaCerrada());
     EXPECT_FALSE(ventana->Calculando());
-    QTest::qWait(50);
     EXPECT_TRUE(ventana->isHidden());
 }
 
 // ---- questions page
 
+// Plain numbers, and φ read as a job (7 and 2).
 TEST_F(VentanaPrimos, CuestionConPrimosPequenos) {
-    Escribe(QStringLiteral("txtPrimo(0)"), QStringLiteral("2"));
-    Escribe(QStringLiteral("txtPrimo(1)"), QStringLiteral("3"));
-    PulsaYa(QStringLiteral("cmdProblema"));
-    EXPECT_EQ(Control<QPlainTextEdit>(QStringLiteral("txtProducto"))->toPlainText(),
-              QStringLiteral("110"));
-    EXPECT_EQ(Control<QLabel>(QStringLiteral("LabelProducto"))->text(),
-              QStringLiteral("Expresión binaria del producto: 3 dígitos"));
-    EXPECT_TRUE(Control<Animacion>(QStringLiteral("ccrpAniEureka"))
-                    ->Fichero()
-                    .startsWith(QStringLiteral("ClipArt/ERROR")));
+    struct Caso {
+        const char *p, *q, *binario;
+    };
+    for (const Caso& c : {Caso{"2", "3", "110"}, Caso{"Fi(7)+1", "Fi(3)", "1110"}}) {
+        Escribe(QStringLiteral("txtPrimo(0)"), QString::fromLatin1(c.p));
+        Escribe(QStringLiteral("txtPrimo(1)"), QString::fromLatin1(c.q));
+        Pulsa(QStringLiteral("cmdProblema"));
+        const QString binario = QString::fromLatin1(c.binario);
+        EXPECT_EQ(Control<QPlainTextEdit>(QStringLiteral("txtProducto"))->toPlainText(), binario);
+        EXPECT_EQ(Control<QLabel>(QStringLiteral("LabelProducto"))->text(),
+                  QStringLiteral("Expresión binaria del producto: %1 dígitos").arg(binario.size()));
+        EXPECT_TRUE(Control<Animacion>(QStringLiteral("ccrpAniEureka"))
+                        ->Fichero()
+                        .startsWith(QStringLiteral("ClipArt/ERROR")));
+    }
+    EXPECT_TRUE(dialogos.mensajes.empty());
 }
 
 TEST_F(VentanaPrimos, NoPrimoSeAvisaAntesDeLeerElSegundo) {
     Escribe(QStringLiteral("txtPrimo(0)"), QStringLiteral("9"));
     Escribe(QStringLiteral("txtPrimo(1)"), QStringLiteral("10^1000000000"));  // would not evaluate
-    PulsaYa(QStringLiteral("cmdProblema"));
+    Pulsa(QStringLiteral("cmdProblema"));
     ASSERT_EQ(dialogos.mensajes.size(), 1u);
     EXPECT_EQ(dialogos.mensajes[0].texto, QStringLiteral("El número 9 no es primo"));
     EXPECT_EQ(dialogos.mensajes[0].titulo, QStringLiteral("Solución errónea"));
@@ -458,7 +494,7 @@ TEST_F(VentanaPrimos, RespuestaCorrectaConLaLongitudActual) {
     ASSERT_EQ(NumBits(producto), n);
     Escribe(QStringLiteral("txtPrimo(0)"), QString::fromStdString(p));
     Escribe(QStringLiteral("txtPrimo(1)"), QString::fromStdString(q));
-    PulsaYa(QStringLiteral("cmdProblema"));
+    Pulsa(QStringLiteral("cmdProblema"));
     EXPECT_EQ(Control<QPlainTextEdit>(QStringLiteral("txtProducto"))->toPlainText().size(), n);
     EXPECT_TRUE(Control<Animacion>(QStringLiteral("ccrpAniEureka"))
                     ->Fichero()
