@@ -15,8 +15,10 @@ void CargaImagenesCompartidas();
 // PicSiguiente with its action tooltip, or PicStop with its stop tooltip while running. A stop
 // is a state: once asked for, further clicks do nothing until the run has ended. The click
 // handler goes:
-//   if (boton.EnMarcha()) { if (boton.Detiene()) Parar = true; return; }
-//   ...validate...; Parar = false; boton.MuestraParada(); ...compute...; boton.MuestraInicio();
+//   if (AtiendeLectura(boton)) return;
+//   if (marcha.EnMarcha()) { if (marcha.Detiene()) trabajo->Detener(); return; }
+//   Lee(…, [](valor) { …validate…; marcha.MuestraParada(); trabajo->Lanza(…, entrega); });
+// and the job's completion calls marcha.MuestraInicio().
 class BotonMarcha {
 public:
     // Property of the button while a run can still be stopped with its click (Escape uses it).

@@ -1,5 +1,6 @@
 #include "shell/ModGlobal.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "core/DoEvents.h"
 #include "core/ErrorDesbordamiento.h"
 #include "core/TextoNumerico.h"
 #include "platform/FicheroIni.h"
@@ -97,10 +97,16 @@ bool TieneTraduccion(const QString& texto) {
     return s.textos.contains(texto.trimmed().toLower()) || s.traducciones.contains(texto);
 }
 
-double ValorNumerico(const QString& valor) { return ValorDeTexto(valor).value_or(0.0); }
-double ValorNumerico(double valor) { return valor; }
+double ValorNumerico(const QString& valor) {
+    return ValorDeTexto(valor).value_or(0.0);
+}
+double ValorNumerico(double valor) {
+    return valor;
+}
 
-bool ExisteFichero(const QString& ruta) { return ExisteRuta(ruta); }
+bool ExisteFichero(const QString& ruta) {
+    return ExisteRuta(ruta);
+}
 
 namespace {
 int32_t A32Bits(double x) {
@@ -131,7 +137,7 @@ Moneda ModMoneda(Moneda a, Moneda b) {
     return Moneda::DesdeBruto(r);
 }
 
-std::shared_ptr<ColFactores> FactorizaDivisiones(Moneda n) {
+std::shared_ptr<ColFactores> FactorizaDivisiones(Moneda n, const std::atomic<bool>* parar) {
     auto factores = std::make_shared<ColFactores>();
     const Moneda dos(2), tres(3);
     for (const Moneda p : {dos, tres})
@@ -142,7 +148,7 @@ std::shared_ptr<ColFactores> FactorizaDivisiones(Moneda n) {
     Moneda k(5);
     int i = 0;
     while (n > Moneda(1)) {
-        DoEvents();
+        if (parar && (i & 1023) == 0 && parar->load(std::memory_order_relaxed)) break;
         if (k.ADouble() > std::sqrt(n.ADouble())) {
             factores->Add(n, 1);
             break;

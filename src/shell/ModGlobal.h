@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 // Run-wide state and the small helpers that several lessons share.
 #include <cstdint>
 #include <memory>
@@ -44,5 +45,7 @@ int32_t Techo(double x);
 // a − floor(a / b)·b, made non-negative by adding b; for b > 0 the result lies in [0, b).
 // b = 0 throws ErrorDesbordamiento.
 Moneda ModMoneda(Moneda a, Moneda b);
-// Trial division with a 2-3 wheel (n ≥ 1), letting pending events run once per divisor.
-std::shared_ptr<ColFactores> FactorizaDivisiones(Moneda n);
+// Trial division with a 2-3 wheel (n ≥ 1). It runs in a job: a raised `parar` ends it early,
+// with the factors found so far.
+std::shared_ptr<ColFactores> FactorizaDivisiones(Moneda n,
+                                                 const std::atomic<bool>* parar = nullptr);

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "bignum/ModBigNum.h"
+#include "core/Anidamiento.h"
 #include "core/Dialogos.h"
 #include "platform/Rutas.h"
 #include "platform/Sistema.h"
@@ -268,7 +269,6 @@ bool VentanaLeccion::DetieneCalculos() {
             detenido = true;
         }
     if (!Calculando()) return detenido;
-    Parar = true;
     for (Trabajo* t : findChildren<Trabajo*>()) t->Detener();
     return true;
 }
@@ -337,7 +337,6 @@ void VentanaLeccion::closeEvent(QCloseEvent* evento) {
     evento->accept();
     if (cerrada_) return;
     cerrada_ = true;
-    Parar = true;
     for (Trabajo* t : findChildren<Trabajo*>()) t->Detener();
     // A handler of this window may wait in a box of its own: the box closes, the handler
     // unwinds, and only then does the window go.
@@ -350,16 +349,7 @@ void VentanaLeccion::closeEvent(QCloseEvent* evento) {
     }
 }
 
-VentanaLeccion::Computo::Computo(VentanaLeccion* ventana) : ventana_(ventana) {
-    ++ventana_->computos_;
-}
-
-VentanaLeccion::Computo::~Computo() {
-    if (ventana_) --ventana_->computos_;
-}
-
 bool VentanaLeccion::Calculando() const {
-    if (computos_ > 0) return true;
     for (const Trabajo* t : findChildren<Trabajo*>())
         if (t->EnCurso()) return true;
     return false;

@@ -10,7 +10,6 @@
 #include <QVector>
 #include <QWidget>
 
-#include "core/Anidamiento.h"
 #include "shell/Lecciones.h"
 
 class Animacion;
@@ -83,19 +82,6 @@ public:
     int FichaActual() const;
     void MuestraFicha(int i);  // selects tab i and brings its frame forward
 
-    // The old model, on its way out: a loop on the interface thread that yields with DoEvents.
-    bool Parar = false;
-    class Computo {
-    public:
-        explicit Computo(VentanaLeccion* ventana);
-        ~Computo();
-        Computo(const Computo&) = delete;
-        Computo& operator=(const Computo&) = delete;
-
-    private:
-        QPointer<VentanaLeccion> ventana_;
-        BucleAnidado anidado_;
-    };
     // A computation of this window runs: a job on its way.
     bool Calculando() const;
 
@@ -153,7 +139,6 @@ private:
 
     DescripcionLeccion descripcion_;
     bool cerrada_ = false;
-    int computos_ = 0;
     std::map<QWidget*, std::unique_ptr<LectorEnFondo>> lectores_;
     std::map<QLineEdit*, std::unique_ptr<LectorDeCambios>> lectoresDeCambios_;
 };

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QEventLoop>
 
+#include "core/Anidamiento.h"
 #include "core/Dialogos.h"
 #include "core/DoEvents.h"
 #include "platform/Sistema.h"

@@ -214,10 +214,10 @@ void PaginaFactorizacion::Factoriza(int algoritmo, const QString& n) {
     }
     const Moneda valor = Moneda::DesdeEntero(n.toLongLong());
     if (algoritmo == 1) {
-        // Trial division by 6k ± 1 takes a fraction of a second at most, but cannot stop: a
-        // stopped run ends on its own and its table is not shown.
+        // Trial division by 6k ± 1 takes a fraction of a second at most; a stopped run's
+        // table is not shown.
         trabajo_->Lanza<std::shared_ptr<ColFactores>>(
-            [valor](const Trabajo::Encargo&) { return FactorizaDivisiones(valor); },
+            [valor](const Trabajo::Encargo& e) { return FactorizaDivisiones(valor, &e.Bandera()); },
             [this](std::shared_ptr<ColFactores> f, bool detenido) {
                 TerminaFactorizacion();
                 if (detenido || !f) return;
