@@ -654,15 +654,15 @@ TEST_F(VentanaCalc, Capturas) {
     rejilla->Select(1, 3);
     Boton("Zoom")->trigger();
     ventana->Zoom()->SliderZoom()->setValue(14);
-    QTest::qWait(200);
+    QApplication::processEvents();
     QDir().mkpath(destino);
     ventana->grab().save(destino + "/hoja.png");
     ventana->Zoom()->grab().save(destino + "/zoom.png");
     Boton("MostrarExpresiones")->trigger();
-    QTest::qWait(50);
+    QApplication::processEvents();
     ventana->grab().save(destino + "/expresiones.png");
     ventana->MuestraFicha(2);
-    QTest::qWait(200);
+    QApplication::processEvents();
     ventana->grab().save(destino + "/ayuda.png");
 }
 

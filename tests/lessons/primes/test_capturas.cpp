@@ -2,6 +2,7 @@
 
 #include "support/Esperas.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -40,7 +41,7 @@ TEST(CapturasPrimos, CadaPagina) {
         };
         auto guarda = [&](int ficha, const QString& nombre) {
             ventana.MuestraFicha(ficha);
-            QTest::qWait(150);
+            QApplication::processEvents();
             ventana.grab().save(QDir(destino).filePath(nombre));
         };
         guarda(1, QStringLiteral("primos1_intro.png"));
