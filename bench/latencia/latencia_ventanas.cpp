@@ -33,47 +33,9 @@
 #include "shell/clsSesion.h"
 #include "widgets/Rejilla.h"
 
+#include "PasosVentanas.h"
+
 namespace {
-
-using Paso = std::function<void(QWidget*)>;
-
-struct Accion {
-    const char* ventana;
-    const char* nombre;
-    Paso prepara;
-    Paso inicia;
-};
-
-template <class T>
-T* Hijo(QWidget* v, const char* nombre) {
-    return v->findChild<T*>(QString::fromUtf8(nombre));
-}
-Paso Escribe(const char* caja, const char* texto) {
-    return [=](QWidget* v) { Hijo<QLineEdit>(v, caja)->setText(QString::fromUtf8(texto)); };
-}
-Paso Marca(const char* opcion) {
-    return [=](QWidget* v) { Hijo<QRadioButton>(v, opcion)->setChecked(true); };
-}
-Paso Pulsa(const char* boton) {
-    return [=](QWidget* v) { Hijo<QAbstractButton>(v, boton)->click(); };
-}
-Paso Y(Paso a, Paso b) {
-    return [=](QWidget* v) {
-        a(v);
-        b(v);
-    };
-}
-Paso Celda(const char* rejilla, int fila, int col, const char* texto) {
-    return [=](QWidget* v) {
-        Hijo<Rejilla>(v, rejilla)->setTextMatrix(fila, col, QString::fromUtf8(texto));
-    };
-}
-Paso EditaCelda(const char* rejilla, int fila, int col) {
-    return [=](QWidget* v) { emit Hijo<Rejilla>(v, rejilla)->AfterEdit(fila, col); };
-}
-
-const char* kSemiprimo = "(10^34+193)*(10^35+69)";
-const char* kFiSemiprimo = "Fi((10^34+193)*(10^35+69))";
 
 std::vector<Accion> Acciones() {
     return {
