@@ -35,44 +35,10 @@
 #include "shell/clsSesion.h"
 #include "widgets/Rejilla.h"
 
+#include "PasosVentanas.h"
+
 namespace {
 
-using Paso = std::function<void(QWidget*)>;
-
-struct Accion {
-    const char* ventana;
-    const char* nombre;
-    Paso prepara;
-    Paso inicia;
-};
-
-template <class T>
-T* Hijo(QWidget* v, const char* nombre) {
-    return v->findChild<T*>(QString::fromUtf8(nombre));
-}
-Paso Escribe(const char* caja, const char* texto) {
-    return [=](QWidget* v) { Hijo<QLineEdit>(v, caja)->setText(QString::fromUtf8(texto)); };
-}
-Paso Marca(const char* opcion) {
-    return [=](QWidget* v) { Hijo<QRadioButton>(v, opcion)->setChecked(true); };
-}
-Paso Pulsa(const char* boton) {
-    return [=](QWidget* v) { Hijo<QAbstractButton>(v, boton)->click(); };
-}
-Paso Y(Paso a, Paso b) {
-    return [=](QWidget* v) {
-        a(v);
-        b(v);
-    };
-}
-Paso Celda(const char* rejilla, int fila, int col, const char* texto) {
-    return [=](QWidget* v) {
-        Hijo<Rejilla>(v, rejilla)->setTextMatrix(fila, col, QString::fromUtf8(texto));
-    };
-}
-Paso EditaCelda(const char* rejilla, int fila, int col) {
-    return [=](QWidget* v) { emit Hijo<Rejilla>(v, rejilla)->AfterEdit(fila, col); };
-}
 // The box is left, as Tab leaves it.
 Paso Deja(const char* caja) {
     return [=](QWidget* v) { emit Hijo<QLineEdit>(v, caja)->editingFinished(); };
@@ -81,8 +47,6 @@ Paso Nada() {
     return [](QWidget*) {};
 }
 
-const char* kSemiprimo = "(10^34+193)*(10^35+69)";
-const char* kFiSemiprimo = "Fi((10^34+193)*(10^35+69))";
 // nextprime(3·10^39+1)·nextprime(4·10^40+3): its φ takes the whole budget.
 const char* kFi81 =
     "Fi(120000000000000000000000000000000000001489000000000000000000000000000000000000111)";

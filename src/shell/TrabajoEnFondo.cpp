@@ -1,7 +1,10 @@
 #include "shell/TrabajoEnFondo.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -50,6 +53,21 @@ void Retira(const std::shared_ptr<void>& estado) {
     std::erase(gVivos, estado);
     --gHilos;
     gFin.notify_all();
+}
+
+// What a job has freed goes back to the system when it ends, on its worker (about a
+// millisecond). glibc keeps freed memory in arenas, one for each thread that ran at once, and
+// of its own accord gives back only the free top of the main heap, so a process that runs jobs
+// keeps the peak of every arena. malloc_trim gives back the free pages of every arena, but not
+// the free top of a thread's arena, where most of what the job freed lies; freeing a block of
+// 64 KiB or more from this thread's arena trims that top.
+void DevuelveMemoriaLibre() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+    constexpr size_t kBloqueQueRecorta = size_t(64) << 10;
+    void* volatile bloque = std::malloc(kBloqueQueRecorta);
+    std::free(bloque);
+#endif
 }
 
 // Runs f on the interface thread, later.
@@ -125,6 +143,7 @@ bool Trabajo::LanzaGenerico(std::function<void(const Encargo&)> calculo,
         EnInterfaz([estado] {
             if (Trabajo* t = estado->trabajo) t->Entrega(estado->numero, estado->parar.load());
         });
+        DevuelveMemoriaLibre();
         Retira(estado);
     }).detach();
     return true;
