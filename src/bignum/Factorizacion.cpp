@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -80,6 +81,11 @@ struct Limite {
     }
     // Whether a step that cannot be interrupted and takes about `segundos` still fits.
     bool cabe(double segundos) const { return !agotado() && (sinFin || Dentro(segundos) <= fin); }
+    // Seconds left (infinity without a deadline).
+    double restante() const {
+        if (sinFin) return std::numeric_limits<double>::infinity();
+        return std::max(0.0, std::chrono::duration<double>(fin - Reloj::now()).count());
+    }
 };
 
 // One Miller-Rabin round on a number of this many digits takes about 0.7 s at 5000 digits,
@@ -252,21 +258,19 @@ bool Rho(Trabajo& t, const Z& c, Z& factor) {
            fmpz_cmp_ui(factor, 1) > 0 && fmpz_cmp(factor, c) < 0;
 }
 
+// The tests' own expected sieve time for every piece (0: the model below).
+std::atomic<double> gTiempoCribaFijo{0};
+
 // Seconds the sieve needs for a number of this many digits on this machine's class of
 // hardware. Ours, on every core: about 0.2 s at 60 digits on 15 cores and ten times more
 // every ten digits; its threads share the caches, so 2 cores take five times as long, not
 // seven and a half. FLINT's above its range: about 1 s at 60 digits and seven times more
 // every ten digits.
 double TiempoCriba(int digitos) {
+    if (const double fijo = gTiempoCribaFijo.load(); fijo > 0) return fijo;
     if (CribaPropia(digitos))
         return 0.2 * std::pow(10.0, (digitos - 60) / 9.5) * std::pow(15.0 / Nucleos(), 0.8);
     return std::pow(10.0, (digitos - 60) / 11.8);
-}
-
-// Whether the sieve might finish in the budget left, even if the estimate is four times too
-// pessimistic; otherwise starting it would only keep the cores busy until the deadline.
-bool CribaPosible(const Limite& limite, int digitos) {
-    return limite.cabe(TiempoCriba(digitos) / 4);
 }
 
 // Threads for our sieve: on small numbers a thread's start costs about what it brings (below
@@ -330,22 +334,45 @@ bool Criba(Trabajo& t, const Pieza& pieza, std::vector<Z>& divisores) {
     return !divisores.empty();
 }
 
-// Above that: ECM for a share of the expected sieve time (all of the budget when the sieve
-// cannot finish in it), then the sieve.
+// Above that: ECM, then the sieve, decided again after each stage with the budget that is
+// left (PlanEcmCriba), so that ECM never eats the time the sieve was counted on to have.
 bool EcmYCriba(Trabajo& t, Pieza& pieza, std::vector<Z>& divisores) {
     const int digitos = Digitos(pieza.valor);
-    const bool criba = CribaPosible(t.limite, digitos);
-    const auto tope = criba ? Dentro(kParteEcm * TiempoCriba(digitos)) : Reloj::time_point::max();
-    Z factor;
-    if (EcmEnHilos(
-            pieza.valor, pieza.curvasEcm, Nucleos(),
-            [&] { return t.limite.cabe(4 * SegundosMr(digitos)) && Reloj::now() < tope; },
-            factor)) {
-        divisores = {factor};
-        return true;
+    const double tiempoCriba = TiempoCriba(digitos);
+    double ecmHecho = 0;
+    bool ecmAcabado = false;
+    while (!t.limite.agotado()) {
+        const PlanEcmCriba plan = PlanEcmCriba::Para(t.limite.restante(), tiempoCriba, ecmHecho);
+        if (plan.segundosEcm > 0 && !ecmAcabado) {
+            const auto inicio = Reloj::now();
+            const auto tope = plan.criba ? Dentro(plan.segundosEcm) : Reloj::time_point::max();
+            Z factor;
+            bool parado = false;
+            const bool hallado = EcmEnHilos(
+                pieza.valor, pieza.curvasEcm, Nucleos(),
+                [&] {
+                    parado = !t.limite.cabe(4 * SegundosMr(digitos)) || Reloj::now() >= tope;
+                    return !parado;
+                },
+                factor);
+            if (hallado) {
+                divisores = {factor};
+                return true;
+            }
+            ecmHecho += std::chrono::duration<double>(Reloj::now() - inicio).count();
+            if (t.limite.agotado()) return false;
+            // ECM ended its share with the sieve planned after it: the sieve follows, even
+            // if the last curve took a few milliseconds to let go.
+            if (parado && plan.criba) return Criba(t, pieza, divisores);
+            // Otherwise the schedule ran out (nothing more to expect from ECM), and what is
+            // left decides whether the sieve may still run.
+            ecmAcabado = !parado;
+            continue;
+        }
+        if (plan.criba) return Criba(t, pieza, divisores);
+        if (ecmAcabado) return false;
     }
-    if (!criba || !CribaPosible(t.limite, digitos)) return false;
-    return Criba(t, pieza, divisores);
+    return false;
 }
 
 // A composite piece that is not a perfect power. Small ones go to the sieve at once; above,
@@ -471,6 +498,18 @@ Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
     }
     flint_randclear(t.azar);
     return Resultado(t);
+}
+
+PlanEcmCriba PlanEcmCriba::Para(double restante, double tiempoCriba, double ecmHecho) {
+    constexpr double kFraccionPosible = 0.25;
+    const double minimo = kFraccionPosible * tiempoCriba;
+    if (!(restante >= minimo)) return {std::max(0.0, restante), false};
+    const double ecm = std::min(kParteEcm * tiempoCriba - ecmHecho, restante - minimo);
+    return {std::max(0.0, ecm), true};
+}
+
+void FijaTiempoCribaEsperado(double segundos) {
+    gTiempoCribaFijo = segundos > 0 ? segundos : 0;
 }
 
 void FijaCifrasCribaHija(int cifras) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -132,6 +133,7 @@ protected:
         FijaPresupuestoFactorizacion(60);
         FijaProgramaCriba(QUELDA_NUM_PATH);
         FijaCifrasCribaHija(0);
+        FijaTiempoCribaEsperado(0);
         EndBigNum();
     }
 };
@@ -249,6 +251,52 @@ TEST_F(FactoresDeEnteros, ElPresupuestoAgotadoConservaLosPrimosHallados) {
     const Resultado r = Factoriza(Valor("2^3*65537*" + d));
     EXPECT_EQ(r.completa, 0);
     EXPECT_EQ(r.factores, (Factores{{"2", "3"}, {"65537", "1"}, {d, "1"}}));
+}
+
+// With T the sieve's expected time: the sieve is started while T/4 fits in what is left, and
+// ECM first takes 5 % of T, or less, so that T/4 still fits after it.
+TEST(PlanDelPresupuesto, ElEcmNuncaQuitaALaCribaElTiempoConElQueContaba) {
+    struct Fila {
+        double restante, tiempoCriba, ecmHecho;
+        PlanEcmCriba plan;
+    };
+    const double sinFin = std::numeric_limits<double>::infinity();
+    const Fila filas[] = {
+        {60, 100, 0, {5, true}},         // T well inside: the whole share
+        {60, 220, 0, {5, true}},         // T = 3.67 budgets: 60 - 55 leaves exactly 5
+        {60, 236, 0, {1, true}},         // T = 3.93 budgets: only what keeps T/4
+        {60, 240, 0, {0, true}},         // T/4 is all that is left: the sieve at once
+        {55, 220, 5, {0, true}},         // after its share, ECM is done
+        {60, 250, 0, {60, false}},       // the sieve cannot finish: all of it to ECM
+        {30, 220, 5, {30, false}},       // ECM overran: the rest to ECM
+        {sinFin, 1000, 20, {30, true}},  // no deadline
+        {0, 100, 0, {0, false}},
+    };
+    for (const Fila& f : filas) {
+        const PlanEcmCriba plan = PlanEcmCriba::Para(f.restante, f.tiempoCriba, f.ecmHecho);
+        EXPECT_NEAR(plan.segundosEcm, f.plan.segundosEcm, 1e-9)
+            << f.restante << " " << f.tiempoCriba << " " << f.ecmHecho;
+        EXPECT_EQ(plan.criba, f.plan.criba) << f.restante << " " << f.tiempoCriba;
+    }
+}
+
+// A run ends incomplete only once its budget is spent: with the sieve expected at 3.6 budgets
+// it still runs after ECM (and splits the number), and with a sieve that cannot fit, ECM takes
+// the whole budget.
+TEST_F(FactoresDeEnteros, UnaFactorizacionIncompletaGastaSuPresupuesto) {
+    FijaPresupuestoFactorizacion(10);
+    FijaTiempoCribaEsperado(36);
+    const Resultado r = Factoriza(kSemiprimo60);
+    EXPECT_EQ(r.completa, 1);
+    EXPECT_EQ(r.factores.size(), 2u);
+
+    FijaPresupuestoFactorizacion(1.5);
+    FijaTiempoCribaEsperado(1000);
+    const auto inicio = std::chrono::steady_clock::now();
+    // Factors of 35 digits: far beyond what ECM finds in that time.
+    EXPECT_EQ(Factoriza(kSemiprimo70).completa, 0);
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(),
+              1.5);
 }
 
 TEST_F(FactoresDeEnteros, SinProgramaDeCribaQuedaIncompleta) {
@@ -398,14 +446,10 @@ struct CasoCriba {
     Factores factores;
 };
 const CasoCriba kCasosCriba[] = {
-    {"37398171189808704281",
-     {{"4563282601", "1"}, {"8195453681", "1"}}},
-    {"838399572131034091571",
-     {{"27344472931", "1"}, {"30660659441", "1"}}},
-    {"74318167247700626335683187",
-     {{"8228006142329", "1"}, {"9032342217803", "1"}}},
-    {"442054642776058151935315822245451",
-     {{"14292071526888227", "1"}, {"30930060904355513", "1"}}},
+    {"37398171189808704281", {{"4563282601", "1"}, {"8195453681", "1"}}},
+    {"838399572131034091571", {{"27344472931", "1"}, {"30660659441", "1"}}},
+    {"74318167247700626335683187", {{"8228006142329", "1"}, {"9032342217803", "1"}}},
+    {"442054642776058151935315822245451", {{"14292071526888227", "1"}, {"30930060904355513", "1"}}},
     {"359769035476530937408006023510703995587",
      {{"15768765653430006311", "1"}, {"22815294702428045317", "1"}}},
     {"627416055576940320650435373412486507919046233",
@@ -429,7 +473,8 @@ TEST_F(FactoresDeEnteros, LaCribaCuadraticaDaUnFactorPropio) {
         // One thread and several up to 45 digits; above, the cores the engine would use.
         const bool pequeno = std::string(caso.n).size() <= 45;
         for (const int hilos : pequeno ? std::vector<int>{1, 4} : std::vector<int>{8}) {
-            ASSERT_TRUE(CribaCuadratica(n, hilos, [] { return true; }, factor))
+            ASSERT_TRUE(CribaCuadratica(
+                n, hilos, [] { return true; }, factor))
                 << caso.n << " " << hilos;
             EXPECT_TRUE(fmpz_cmp_ui(factor, 1) > 0 && fmpz_cmp(factor, n) < 0) << caso.n;
             fmpz_mod(resto, n, factor);
@@ -449,13 +494,17 @@ TEST_F(FactoresDeEnteros, LaCribaCuadraticaSeDetieneYRechazaLoQueNoEsDeSuRango) 
     // alone or with threads of its own.
     for (const int hilos : {1, 4}) {
         int vistas = 0;
-        EXPECT_FALSE(CribaCuadratica(n, hilos, [&] { return ++vistas < 5; }, factor)) << hilos;
+        EXPECT_FALSE(CribaCuadratica(
+            n, hilos, [&] { return ++vistas < 5; }, factor))
+            << hilos;
         EXPECT_EQ(vistas, 5) << hilos;
     }
-    for (const char* fuera : {"1000000016000000063",  // 19 digits
+    for (const char* fuera : {"1000000016000000063",            // 19 digits
                               "74318167247700626335683188"}) {  // even
         ASSERT_TRUE(LeeEntero(fuera, n));
-        EXPECT_FALSE(CribaCuadratica(n, 1, [] { return true; }, factor)) << fuera;
+        EXPECT_FALSE(CribaCuadratica(
+            n, 1, [] { return true; }, factor))
+            << fuera;
     }
 }
 
