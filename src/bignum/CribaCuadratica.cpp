@@ -747,16 +747,32 @@ bool Resuelve(const Base& b, const std::vector<Relacion>& relaciones, Z& factor)
 
 }  // namespace
 
-bool CribaCuadratica(const Z& n, int hilos, const std::function<bool()>& seguir, Z& factor) {
+bool CribaCuadratica(const Z& n, int hilos, const std::function<bool()>& seguir, Z& factor,
+                     const std::function<void(const AvanceCriba&)>& avance) {
     const size_t digitos = fmpz_sizeinbase(n, 10);
-    if (digitos < 20 || digitos > 110 || fmpz_is_even(n)) return false;
+    if (digitos < 20 || digitos > size_t(kCifrasMaximasCriba) || fmpz_is_even(n)) return false;
     Base b;
     if (!PreparaBase(n, b, factor)) return true;
     Almacen almacen;
     const int F = int(b.p.size());
     int objetivo = F + kSobrantes;
+    // The caller hears of every new relation when it asks whether to go on.
+    int contadas = -1;
+    const auto seguirYAvisar = [&] {
+        if (avance) {
+            int ahora = 0;
+            {
+                std::lock_guard<std::mutex> cerrojo(almacen.mutex);
+                ahora = std::min(int(almacen.completas.size()), objetivo);
+            }
+            if (ahora != contadas) avance({false, contadas = ahora, objetivo});
+        }
+        return seguir();
+    };
     for (uint64_t ronda = 0; ronda < 8; ++ronda) {
-        if (!Recolecta(b, almacen, std::max(1, hilos), objetivo, ronda, seguir)) return false;
+        if (!Recolecta(b, almacen, std::max(1, hilos), objetivo, ronda, seguirYAvisar))
+            return false;
+        if (avance) avance({true, int(almacen.completas.size()), objetivo});
         if (Resuelve(b, almacen.completas, factor)) return true;
         objetivo += F / 10 + kSobrantes;
     }

@@ -133,7 +133,23 @@ struct Trabajo {
     std::vector<Pieza> abiertas;
     Limite limite;
     flint_rand_t azar;
+    const AvisoFactorizacion* aviso = nullptr;
+    // What failed on the way, for the user.
+    std::string fallo;
+
+    void Anuncia(const EtapaFactorizacion& etapa) const {
+        if (aviso && *aviso) (*aviso)(etapa);
+    }
+    void Anuncia(EtapaFactorizacion::Fase fase, int cifras) const {
+        EtapaFactorizacion etapa;
+        etapa.fase = fase;
+        etapa.cifras = cifras;
+        Anuncia(etapa);
+    }
 };
+
+thread_local const AvisoFactorizacion* tAviso = nullptr;
+thread_local FinFactorizacion tUltima;
 
 Z DesdePalabra(ulong x) {
     Z z;
@@ -250,6 +266,7 @@ void FactorizaPalabra(Trabajo& t, ulong x, uint64_t veces) {
 // A few milliseconds of Brent's rho: it catches the factors just above trial division.
 bool Rho(Trabajo& t, const Z& c, Z& factor) {
     if (!t.limite.cabe(0.25 * SegundosMr(Digitos(c)))) return false;
+    t.Anuncia(EtapaFactorizacion::Fase::Rho, Digitos(c));
     const slong limbs = std::max<slong>(1, fmpz_size(c));
     const mp_limb_t iteraciones =
         mp_limb_t(std::clamp<slong>((1 << 18) / (limbs * limbs), 256, 1 << 14));
@@ -320,18 +337,40 @@ std::string ProgramaCriba() {
     return (propio.parent_path() / "quelda-num").string();
 }
 
-// The quadratic sieve that suits the piece's size, until it ends or the budget does.
+// Our sieve, in-process, with its progress told.
+bool CribaNuestra(Trabajo& t, const Pieza& pieza, std::vector<Z>& divisores) {
+    const int digitos = Digitos(pieza.valor);
+    Z factor;
+    const bool hallado = CribaCuadratica(
+        pieza.valor, HilosCribaPropia(digitos), [&] { return !t.limite.agotado(); }, factor,
+        [&](const AvanceCriba& a) {
+            EtapaFactorizacion etapa;
+            etapa.fase =
+                a.algebra ? EtapaFactorizacion::Fase::Algebra : EtapaFactorizacion::Fase::Criba;
+            etapa.cifras = digitos;
+            etapa.relaciones = a.relaciones;
+            etapa.necesarias = a.necesarias;
+            t.Anuncia(etapa);
+        });
+    if (hallado) divisores = {factor};
+    return hallado;
+}
+
+// The quadratic sieve that suits the piece's size, until it ends or the budget does. When
+// FLINT's sieve cannot run in its child, ours takes the piece if it is within its range.
 bool Criba(Trabajo& t, const Pieza& pieza, std::vector<Z>& divisores) {
     const int digitos = Digitos(pieza.valor);
-    const auto seguir = [&] { return !t.limite.agotado(); };
-    if (CribaPropia(digitos)) {
-        Z factor;
-        if (!CribaCuadratica(pieza.valor, HilosCribaPropia(digitos), seguir, factor)) return false;
-        divisores = {factor};
+    if (CribaPropia(digitos)) return CribaNuestra(t, pieza, divisores);
+    t.Anuncia(EtapaFactorizacion::Fase::Criba, digitos);
+    ResultadoCribaHija r = CribaEnHija(ProgramaCriba(), pieza.valor, HilosCriba(digitos),
+                                       [&] { return !t.limite.agotado(); });
+    if (!r.factores.empty()) {
+        divisores = std::move(r.factores);
         return true;
     }
-    divisores = CribaEnHija(ProgramaCriba(), pieza.valor, HilosCriba(digitos), seguir);
-    return !divisores.empty();
+    if (r.fallo.empty()) return false;
+    if (t.fallo.empty()) t.fallo = "la criba de FLINT no pudo hacerse: " + r.fallo;
+    return digitos <= kCifrasMaximasCriba && CribaNuestra(t, pieza, divisores);
 }
 
 // Above that: ECM, then the sieve, decided again after each stage with the budget that is
@@ -354,7 +393,17 @@ bool EcmYCriba(Trabajo& t, Pieza& pieza, std::vector<Z>& divisores) {
                     parado = !t.limite.cabe(4 * SegundosMr(digitos)) || Reloj::now() >= tope;
                     return !parado;
                 },
-                factor);
+                factor,
+                [&](int hechas) {
+                    const PuestoEcm puesto = PuestoDeCurvas(hechas);
+                    EtapaFactorizacion etapa;
+                    etapa.fase = EtapaFactorizacion::Fase::Ecm;
+                    etapa.cifras = digitos;
+                    etapa.curva = puesto.curva;
+                    etapa.curvas = puesto.curvas;
+                    etapa.b1 = puesto.b1;
+                    t.Anuncia(etapa);
+                });
             if (hallado) {
                 divisores = {factor};
                 return true;
@@ -452,6 +501,14 @@ void OrdenaPrimos(std::vector<std::pair<Z, uint64_t>>& primos) {
     primos = std::move(unidos);
 }
 
+FinFactorizacion Fin(const Trabajo& t, bool completa) {
+    using Causa = FinFactorizacion::Causa;
+    if (completa) return {Causa::Completa, t.fallo};
+    if (t.limite.parar && t.limite.parar->load()) return {Causa::Parada, t.fallo};
+    if (!t.fallo.empty()) return {Causa::Fallo, t.fallo};
+    return {Causa::Presupuesto, {}};
+}
+
 Factorizacion Resultado(Trabajo& t) {
     OrdenaPrimos(t.primos);
     Factorizacion r;
@@ -465,6 +522,7 @@ Factorizacion Resultado(Trabajo& t) {
         r.factores.emplace_back(resto.str(), 1);
         r.completa = false;
     }
+    r.fin = Fin(t, r.completa);
     return r;
 }
 
@@ -480,15 +538,20 @@ void SiembraAzar(flint_rand_t azar) {
 Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
                               const std::atomic<bool>* parar) {
     Z z;
-    if (!LeeEntero(n, z)) return Factorizacion{{}, false};
+    if (!LeeEntero(n, z)) {
+        tUltima = {FinFactorizacion::Causa::Fallo, "no es un número entero"};
+        return Factorizacion{{}, false, tUltima};
+    }
     fmpz_abs(z, z);
-    if (fmpz_cmp_ui(z, 2) < 0) return {};
     Trabajo t;
+    t.aviso = tAviso;
     t.limite = CreaLimite(presupuesto, parar);
+    const int cifras = Digitos(z);
+    t.Anuncia(EtapaFactorizacion::Fase::Division, cifras);
     flint_randinit(t.azar);
     SiembraAzar(t.azar);
-    DivisionTentativa(t, z);
-    if (!fmpz_is_one(z)) t.abiertas.push_back({z, 1});
+    if (fmpz_cmp_ui(z, 2) >= 0) DivisionTentativa(t, z);
+    if (fmpz_cmp_ui(z, 1) > 0) t.abiertas.push_back({z, 1});
     while (!t.limite.agotado()) {
         const std::optional<size_t> i = Siguiente(t);
         if (!i) break;
@@ -497,7 +560,22 @@ Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
         Procesa(t, std::move(pieza));
     }
     flint_randclear(t.azar);
-    return Resultado(t);
+    Factorizacion r = Resultado(t);
+    tUltima = r.fin;
+    EtapaFactorizacion etapa;
+    etapa.fase = EtapaFactorizacion::Fase::Resultado;
+    etapa.cifras = cifras;
+    etapa.completa = r.completa;
+    t.Anuncia(etapa);
+    return r;
+}
+
+void FijaAvisoDelHilo(const AvisoFactorizacion* aviso) {
+    tAviso = aviso;
+}
+
+FinFactorizacion UltimaFactorizacion() {
+    return tUltima;
 }
 
 PlanEcmCriba PlanEcmCriba::Para(double restante, double tiempoCriba, double ecmHecho) {

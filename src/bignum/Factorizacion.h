@@ -6,16 +6,20 @@
 #include <utility>
 #include <vector>
 
+#include "bignum/BigNum.h"
+
 struct Factorizacion {
     // Distinct primes ascending, with exponents; when incompleta, the last entry is the
     // product of what is still open (composite or unproven) with exponent 1.
     std::vector<std::pair<std::string, uint64_t>> factores;
     bool completa = true;
+    FinFactorizacion fin;
 };
 
 // Factors |n| (decimal text of an integer, already validated) within `presupuesto` seconds,
 // stopping early when *parar becomes true. Every prime found before the end is reported.
-// n < 2 gives an empty, complete result.
+// n < 2 gives an empty, complete result. The stages are told to the thread's notice
+// (FijaAvisoDelHilo), and how it ended is kept for UltimaFactorizacion.
 Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
                               const std::atomic<bool>* parar);
 

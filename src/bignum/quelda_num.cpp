@@ -2,6 +2,7 @@
 // windows' rules for texts (ReglasTexto.h) and no Qt, so that it starts at once. Prints the
 // result on one line and exits 0, or prints "Error" and exits 1; a usage error exits 2.
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -31,12 +32,13 @@ const char* const kUso =
     "  crt R1 M1 R2 M2 ...\n"
     "  primes LIMITE [--count]          los primos hasta LIMITE (2147483647 a lo sumo), o solo\n"
     "                                   cuántos hay (LIMITE hasta 10^18)\n"
-    "  --budget SEGUNDOS                presupuesto de factor y phi (60 por defecto)\n";
+    "  --budget SEGUNDOS                presupuesto de factor y phi (60 por defecto)\n"
+    "  --progreso                       factor y phi cuentan en la salida de errores qué hacen\n";
 
 struct Orden {
     std::string nombre;
     std::vector<std::string> argumentos;
-    bool entero = false, soloCuenta = false;
+    bool entero = false, soloCuenta = false, progreso = false;
     std::optional<double> cota;
     std::optional<int> precision;
 };
@@ -163,6 +165,8 @@ Orden Analiza(int argc, char** argv) {
             orden.entero = true;
         } else if (a == "--count") {
             orden.soloCuenta = true;
+        } else if (a == "--progreso") {
+            orden.progreso = true;
         } else if (a == "--max") {
             orden.cota = Numero(a, valor());
         } else if (a == "--precision") {
@@ -225,11 +229,63 @@ int Evalua(const Orden& orden) {
     return Escribe(e.valor.value_or(""));
 }
 
+// One line of standard error per stage of the factorization, and within a stage one every
+// quarter of a second at most; the result always.
+class Progreso {
+public:
+    void operator()(const EtapaFactorizacion& e) {
+        using Fase = EtapaFactorizacion::Fase;
+        const auto ahora = std::chrono::steady_clock::now();
+        if (e.fase == fase_ && e.fase != Fase::Resultado && ahora - ultima_ < kIntervalo) return;
+        fase_ = e.fase;
+        ultima_ = ahora;
+        const int c = e.cifras;
+        switch (e.fase) {
+            case Fase::Division:
+                std::fprintf(stderr, "división por tentativa (%d cifras)\n", c);
+                break;
+            case Fase::Rho:
+                std::fprintf(stderr, "rho de Pollard (%d cifras)\n", c);
+                break;
+            case Fase::Ecm:
+                std::fprintf(stderr, "ECM (%d cifras): %d de %d curvas con B1 = %.0f\n", c, e.curva,
+                             e.curvas, e.b1);
+                break;
+            case Fase::Criba:
+                if (e.necesarias > 0)
+                    std::fprintf(stderr, "criba cuadrática (%d cifras): %d de %d relaciones\n", c,
+                                 e.relaciones, e.necesarias);
+                else
+                    std::fprintf(stderr, "criba cuadrática (%d cifras)\n", c);
+                break;
+            case Fase::Algebra:
+                std::fprintf(stderr, "álgebra lineal (%d cifras): %d relaciones\n", c,
+                             e.relaciones);
+                break;
+            case Fase::Resultado:
+                std::fprintf(stderr, "resultado: %s\n", e.completa ? "completo" : "incompleto");
+                break;
+        }
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kIntervalo{250};
+    std::optional<EtapaFactorizacion::Fase> fase_;
+    std::chrono::steady_clock::time_point ultima_{};
+};
+
+// Why the last factorization fell short (or what another way made up for), on standard error.
+void DiceMotivo() {
+    const FinFactorizacion fin = UltimaFactorizacion();
+    if (!fin.motivo.empty()) std::fprintf(stderr, "quelda-num: %s\n", fin.motivo.c_str());
+}
+
 int Factor(const Orden& orden) {
     Exige(orden, 1);
     if (!EsEntero(orden.argumentos[0])) return Escribe("");
     std::vector<std::string> primos, exponentes;
     const int16_t completa = Factors(orden.argumentos[0], primos, exponentes);
+    DiceMotivo();
     for (size_t i = 0; i < primos.size(); ++i) {
         const std::string p(LimpiaTexto<char>(primos[i])), e(LimpiaTexto<char>(exponentes[i]));
         std::printf("%s^%s\n", p.c_str(), e.c_str());
@@ -241,7 +297,8 @@ int Factor(const Orden& orden) {
 // A computation that failed, with the loader's message when a library it needs is missing.
 int Falta(const char* biblioteca, const std::string& error) {
     if (!error.empty())
-        std::fprintf(stderr, "quelda-num: falta %s para los primos: %s\n", biblioteca, error.c_str());
+        std::fprintf(stderr, "quelda-num: falta %s para los primos: %s\n", biblioteca,
+                     error.c_str());
     return Escribe("");
 }
 
@@ -313,7 +370,11 @@ int Ejecuta(const Orden& o) {
     if (n == "factor") return Factor(o);
     if (n == "phi") {
         Exige(o, 1);
-        return EscribeLlamada([&](std::string& r) { return EulerFi(a[0], r); });
+        return EscribeLlamada([&](std::string& r) {
+            const int bien = EulerFi(a[0], r);
+            if (EsEntero(a[0])) DiceMotivo();
+            return bien;
+        });
     }
     if (n == "mcd") {
         Exige(o, 2);
@@ -349,7 +410,10 @@ int main(int argc, char** argv) {
     TerminaConLaCribaAnteSenales();
     InitBigNum(100);
     try {
-        const int codigo = Ejecuta(Analiza(argc, argv));
+        const Orden orden = Analiza(argc, argv);
+        AvisoFactorizacion progreso = Progreso();
+        if (orden.progreso) FijaAvisoDelHilo(&progreso);
+        const int codigo = Ejecuta(orden);
         EndBigNum();
         return codigo;
     } catch (const ErrorDeUso& error) {

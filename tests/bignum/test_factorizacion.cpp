@@ -299,16 +299,20 @@ TEST_F(FactoresDeEnteros, UnaFactorizacionIncompletaGastaSuPresupuesto) {
               1.5);
 }
 
-TEST_F(FactoresDeEnteros, SinProgramaDeCribaQuedaIncompleta) {
+// Without FLINT's sieve, ours takes the piece, and the run tells what failed.
+TEST_F(FactoresDeEnteros, SinProgramaDeCribaLaNuestraTomaLaPiezaYDiceQueFallo) {
     FijaProgramaCriba("/no/existe/quelda-num");
     FijaCifrasCribaHija(55);
     const Resultado r = Factoriza(kSemiprimo60);
-    EXPECT_EQ(r.completa, 0);
-    EXPECT_EQ(r.factores, (Factores{{kSemiprimo60, "1"}}));
-    // Below the child's range the sieve runs in-process.
+    EXPECT_EQ(r.completa, 1);
+    EXPECT_EQ(r.factores.size(), 2u);
+    const FinFactorizacion fin = UltimaFactorizacion();
+    EXPECT_EQ(fin.causa, FinFactorizacion::Causa::Completa);
+    EXPECT_NE(fin.motivo.find("no se pudo iniciar «/no/existe/quelda-num»"), std::string::npos)
+        << fin.motivo;
+    // Below the child's range nothing fails.
     EXPECT_EQ(Factoriza(kSemiprimo40).completa, 1);
-    // Rho alone is enough for small factors.
-    EXPECT_EQ(Factoriza("1000000016000000063").completa, 1);
+    EXPECT_EQ(UltimaFactorizacion().motivo, "");
 }
 
 TEST_F(FactoresDeEnteros, LocalizaLaCribaPorLaVariableDeEntornoYPorRutaRelativa) {
@@ -406,6 +410,97 @@ TEST_F(CribaLimpia, LaParadaDesdeOtroHiloInterrumpeLaCribaYConservaLosPrimosHall
     EXPECT_EQ(r.completa, 0);
     EXPECT_EQ(r.factores, (Factores{{"65537", "1"}, {kSemiprimo65, "1"}}));
     EsperaLimpio();
+}
+
+// Without a temporary folder the child cannot start: a piece beyond our sieve's range stays
+// open, and the run says why; within it, ours takes the piece.
+TEST_F(CribaLimpia, SinCarpetaTemporalLaFactorizacionDicePorQue) {
+    setenv("TMPDIR", "/no/existe", 1);
+    FijaTiempoCribaEsperado(1);  // so that the sieve's turn comes at once
+    FijaPresupuestoFactorizacion(20);
+    const std::string n = Valor("(10^55+21)*(10^56+3)");  // two primes, 112 digits
+    const Resultado r = Factoriza(n);
+    EXPECT_EQ(r.completa, 0);
+    EXPECT_EQ(r.factores, (Factores{{n, "1"}}));
+    const FinFactorizacion fin = UltimaFactorizacion();
+    EXPECT_EQ(fin.causa, FinFactorizacion::Causa::Fallo);
+    EXPECT_EQ(fin.motivo,
+              "la criba de FLINT no pudo hacerse: la carpeta temporal «/no/existe» no existe "
+              "(TMPDIR)");
+
+    EXPECT_EQ(Factoriza(kSemiprimo60).completa, 1);
+    EXPECT_EQ(UltimaFactorizacion().causa, FinFactorizacion::Causa::Completa);
+    EXPECT_NE(UltimaFactorizacion().motivo.find("«/no/existe» no existe"), std::string::npos);
+    EsperaLimpio();
+}
+
+// How a run ended: a budget that ran out and a stop are no failures, and say nothing.
+TEST_F(FactoresDeEnteros, ElFinDeUnaFactorizacionDiceSuCausa) {
+    EXPECT_EQ(Factoriza("360").completa, 1);
+    EXPECT_EQ(UltimaFactorizacion().causa, FinFactorizacion::Causa::Completa);
+    FijaPresupuestoFactorizacion(0.01);
+    EXPECT_EQ(Factoriza(kSemiprimo60).completa, 0);
+    EXPECT_EQ(UltimaFactorizacion().causa, FinFactorizacion::Causa::Presupuesto);
+    EXPECT_EQ(UltimaFactorizacion().motivo, "");
+    const std::atomic<bool> parar{true};
+    EXPECT_EQ(Factoriza(kSemiprimo60, &parar).completa, 0);
+    EXPECT_EQ(UltimaFactorizacion().causa, FinFactorizacion::Causa::Parada);
+}
+
+// The notices of a run: trial division first, then for the piece rho, ECM with its curves
+// counting up, the sieve with its relations counting up to those needed, the linear algebra,
+// and last the result; all of them on the calling thread.
+TEST_F(FactoresDeEnteros, LosAvisosCuentanLasEtapasEnOrdenYAcabanEnElResultado) {
+    using Fase = EtapaFactorizacion::Fase;
+    std::vector<EtapaFactorizacion> etapas;
+    const std::thread::id hilo = std::this_thread::get_id();
+    bool otroHilo = false;
+    const AvisoFactorizacion aviso = [&](const EtapaFactorizacion& e) {
+        otroHilo = otroHilo || std::this_thread::get_id() != hilo;
+        etapas.push_back(e);
+    };
+    FijaAvisoDelHilo(&aviso);
+    const Resultado r = Factoriza(kSemiprimo60);
+    FijaAvisoDelHilo(nullptr);
+    ASSERT_EQ(r.completa, 1);
+    EXPECT_FALSE(otroHilo);
+    ASSERT_GE(etapas.size(), 5u);
+    EXPECT_EQ(etapas.front().fase, Fase::Division);
+    EXPECT_EQ(etapas.front().cifras, 60);
+    EXPECT_EQ(etapas.back().fase, Fase::Resultado);
+    EXPECT_TRUE(etapas.back().completa);
+    std::vector<Fase> orden;
+    for (const EtapaFactorizacion& e : etapas)
+        if (orden.empty() || orden.back() != e.fase) orden.push_back(e.fase);
+    // The sieve may ask for more relations after a first try of the algebra.
+    EXPECT_EQ(std::vector<Fase>(orden.begin(), orden.begin() + 5),
+              (std::vector<Fase>{Fase::Division, Fase::Rho, Fase::Ecm, Fase::Criba, Fase::Algebra}))
+        << orden.size();
+    for (size_t i = 1; i < etapas.size(); ++i) {
+        const EtapaFactorizacion &a = etapas[i - 1], &b = etapas[i];
+        if (a.fase == Fase::Ecm && b.fase == Fase::Ecm) {
+            EXPECT_GT(b.curva + (b.b1 > a.b1 ? 1000000 : 0), a.curva);
+            EXPECT_LE(b.curva, b.curvas);
+            EXPECT_GT(b.b1, 0);
+        }
+        if (a.fase == Fase::Criba && b.fase == Fase::Criba) {
+            EXPECT_GT(b.relaciones, a.relaciones);
+        }
+        if (b.fase == Fase::Criba) {
+            EXPECT_LE(b.relaciones, b.necesarias);
+        }
+        if (b.fase == Fase::Algebra) {
+            EXPECT_GE(b.relaciones, b.necesarias);
+        }
+    }
+    // Without a notice nothing is told, and a small number needs only trial division.
+    etapas.clear();
+    FijaAvisoDelHilo(&aviso);
+    EXPECT_EQ(Factoriza("360").completa, 1);
+    FijaAvisoDelHilo(nullptr);
+    ASSERT_EQ(etapas.size(), 2u);
+    EXPECT_EQ(etapas[0].fase, Fase::Division);
+    EXPECT_EQ(etapas[1].fase, Fase::Resultado);
 }
 
 // quelda-num ended by a signal while its sieve child runs: no process of the child's group

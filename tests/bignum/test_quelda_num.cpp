@@ -132,12 +132,21 @@ TEST(QueldaNum, LosArgumentosSeLeenComoTextoUtf8) {
     const Caso casos[] = {
         {{"\xEF\xBB\xBF--entero", "eval", "7/2"}, 0, "3\n", ""},
         {{"frob\xFF"}, 2, "", "quelda-num: orden desconocida: frob\xEF\xBF\xBD\n"},
-        {{"eval", "6", "--max", "\xC2\xA0" "5\xE3\x80\x80"}, 1, "Error\n",
+        {{"eval", "6", "--max",
+          "\xC2\xA0"
+          "5\xE3\x80\x80"},
+         1,
+         "Error\n",
          "Número demasiado grande: El mayor número permitido es 5\n"},
-        {{"eval", "10^20", "--max", "0.1"}, 1, "Error\n",
+        {{"eval", "10^20", "--max", "0.1"},
+         1,
+         "Error\n",
          "Número demasiado grande: El mayor número permitido es 0.1\n"},
         {{"eval", "5", "--max", "+5"}, 0, "5\n", ""},
-        {{"--budget", "-1e20", "eval", "1"}, 2, "", "quelda-num: --budget espera segundos, no «-1e+20»\n"},
+        {{"--budget", "-1e20", "eval", "1"},
+         2,
+         "",
+         "quelda-num: --budget espera segundos, no «-1e+20»\n"},
         {{"--max", "+-5", "eval", "1"}, 2, "", "quelda-num: --max espera un número, no «+-5»\n"},
     };
     for (const Caso& c : casos) {
@@ -165,6 +174,29 @@ TEST(QueldaNum, CuentaLosPrimosMasAllaDeLaCriba) {
     // Listing them stays within the sieve's range.
     EXPECT_EQ(QueldaNum({"primes", "30"}).texto, "2\n3\n5\n7\n11\n13\n17\n19\n23\n29\n");
     EXPECT_EQ(QueldaNum({"primes", "2147483648"}).codigo, 2);
+}
+
+// --progreso tells each stage on standard error, the result last; what failed is told there
+// too (here FLINT's sieve without a temporary folder, whose piece our sieve then takes).
+TEST(QueldaNum, FactorCuentaSusEtapasYLoQueFallo) {
+    const std::string n = "100982101414737967142537991816992333981020323241963121886653";
+    const std::string factores =
+        "161446975119018501385050237047^1\n625481532498791584670491477099^1\n";
+    const Salida s = QueldaNum({"factor", n, "--progreso"});
+    EXPECT_EQ(s.codigo, 0);
+    EXPECT_EQ(s.texto, factores);
+    EXPECT_EQ(s.errores.rfind("división por tentativa (60 cifras)\n", 0), 0u) << s.errores;
+    EXPECT_NE(s.errores.find("\nECM (60 cifras): "), std::string::npos) << s.errores;
+    EXPECT_NE(s.errores.find("\nálgebra lineal (60 cifras): "), std::string::npos) << s.errores;
+    EXPECT_TRUE(s.errores.ends_with("\nresultado: completo\n")) << s.errores;
+    EXPECT_EQ(QueldaNum({"factor", n}).errores, "");
+
+    const Salida sinCarpeta = Ejecuta(
+        {"env", "TMPDIR=/no/existe", "QUELDA_CRIBA_HIJA_DESDE=55", QUELDA_NUM_PATH, "factor", n});
+    EXPECT_EQ(sinCarpeta.texto, factores);
+    EXPECT_EQ(sinCarpeta.errores,
+              "quelda-num: la criba de FLINT no pudo hacerse: la carpeta temporal «/no/existe» no "
+              "existe (TMPDIR)\n");
 }
 
 // primecount and primesieve are opened for a count or a listing alone: where they cannot be
