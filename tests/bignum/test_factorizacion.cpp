@@ -561,21 +561,9 @@ const CasoCriba kCasosCriba[] = {
      {{"100003", "1"}, {"65439287057001664176465372901085402112845968642024165333390709783", "1"}}},
 };
 
-TEST_F(FactoresDeEnteros, LaCribaCuadraticaDaUnFactorPropio) {
+// The sieve itself on these numbers, thread by thread, is in test_criba.cpp.
+TEST_F(FactoresDeEnteros, ElMotorFactorizaLosNumerosDeLaCriba) {
     for (const CasoCriba& caso : kCasosCriba) {
-        Z n, factor, resto;
-        ASSERT_TRUE(LeeEntero(caso.n, n));
-        // One thread and several up to 45 digits; above, the cores the engine would use.
-        const bool pequeno = std::string(caso.n).size() <= 45;
-        for (const int hilos : pequeno ? std::vector<int>{1, 4} : std::vector<int>{8}) {
-            ASSERT_TRUE(CribaCuadratica(
-                n, hilos, [] { return true; }, factor))
-                << caso.n << " " << hilos;
-            EXPECT_TRUE(fmpz_cmp_ui(factor, 1) > 0 && fmpz_cmp(factor, n) < 0) << caso.n;
-            fmpz_mod(resto, n, factor);
-            EXPECT_TRUE(fmpz_is_zero(resto)) << caso.n << " / " << factor.str();
-        }
-        // And through the whole engine.
         const Resultado r = Factoriza(caso.n);
         EXPECT_EQ(r.completa, 1) << caso.n;
         EXPECT_EQ(r.factores, caso.factores) << caso.n;

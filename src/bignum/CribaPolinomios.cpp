@@ -1,0 +1,131 @@
+// The quadratic sieve's polynomials: A, its B's and every prime's roots.
+#include "bignum/CribaPolinomios.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <flint/ulong_extras.h>
+
+PolinomioCriba::PolinomioCriba(const BaseCriba& b, uint64_t semilla)
+    : b_(b), azar_(semilla), F_(b.F()) {
+    sol1_.resize(size_t(F_));
+    sol2_.resize(size_t(F_));
+    salta_.resize(size_t(F_));
+    bainv_.assign(size_t(b.s), std::vector<uint32_t>(size_t(F_)));
+    Bl_.resize(size_t(b.s));
+}
+
+bool PolinomioCriba::EligeA(const std::function<bool(uint64_t)>& nueva) {
+    const int s = b_.s;
+    q_.clear();
+    double log2A = 0;
+    std::uniform_int_distribution<int> elige(b_.desdeA, b_.hastaA);
+    for (int intentos = 0; int(q_.size()) < s - 1 && intentos < 1000; ++intentos) {
+        const int j = elige(azar_);
+        if (b_.raiz[size_t(j)] == 0 || std::find(q_.begin(), q_.end(), j) != q_.end()) continue;
+        q_.push_back(j);
+        log2A += b_.log2p[size_t(j)];
+    }
+    if (int(q_.size()) < s - 1) return false;
+    // The last prime brings A closest to its ideal size.
+    const double falta = std::exp2(b_.log2T - log2A);
+    int j = int(std::lower_bound(b_.p.begin() + b_.primerCribado, b_.p.end(),
+                                 uint32_t(std::min(falta, 4e9))) -
+                b_.p.begin());
+    j = std::clamp(j, b_.primerCribado, F_ - 1);
+    if (j > b_.primerCribado &&
+        std::fabs(b_.p[size_t(j - 1)] - falta) < std::fabs(b_.p[size_t(j)] - falta))
+        --j;
+    for (int paso = 1; b_.raiz[size_t(j)] == 0 || std::find(q_.begin(), q_.end(), j) != q_.end();
+         ++paso) {
+        j += (paso % 2 ? paso : -paso);
+        if (j < b_.primerCribado || j >= F_) return false;
+    }
+    q_.push_back(j);
+    fmpz_one(A_);
+    for (const int i : q_) fmpz_mul_ui(A_, A_, b_.p[size_t(i)]);
+    Z bajo;
+    fmpz_fdiv_r_2exp(bajo, A_, 64);
+    const uint64_t clave = fmpz_get_ui(bajo);
+    return nueva(clave);
+}
+
+bool PolinomioCriba::PreparaB() {
+    const int s = b_.s;
+    Z Aq;
+    fmpz_zero(B_);
+    for (int l = 0; l < s; ++l) {
+        const uint32_t q = b_.p[size_t(q_[size_t(l)])];
+        fmpz_divexact_ui(Aq, A_, q);
+        const ulong inv = n_invmod(fmpz_fdiv_ui(Aq, q), q);
+        ulong gamma = MulMod(b_.raiz[size_t(q_[size_t(l)])], inv, q);
+        if (gamma > q / 2) gamma = q - gamma;
+        fmpz_mul_ui(Bl_[size_t(l)], Aq, gamma);
+        fmpz_add(B_, B_, Bl_[size_t(l)]);
+    }
+    Z c;
+    fmpz_mul(c, B_, B_);
+    fmpz_sub(c, c, b_.kn);
+    if (!fmpz_divisible(c, A_)) return false;
+
+    std::copy(b_.sinRaices.begin(), b_.sinRaices.end(), salta_.begin());
+    for (const int i : q_) salta_[size_t(i)] = 1;
+    for (int i = b_.primerCribado; i < F_; ++i) {
+        const uint32_t p = b_.p[size_t(i)];
+        if (salta_[size_t(i)]) {
+            // Steps of 0 keep the roots at p - 1, beyond the block for a large prime.
+            for (int l = 0; l < s; ++l) bainv_[size_t(l)][size_t(i)] = 0;
+            sol1_[size_t(i)] = sol2_[size_t(i)] = p - 1;
+            continue;
+        }
+        const ulong pinv = b_.preinv[size_t(i)];
+        const ulong ainv = n_invmod(ModP(A_, p, pinv), p);
+        const uint32_t bm = ModP(B_, p, pinv);
+        const uint32_t t = b_.raiz[size_t(i)];
+        const uint32_t mm = b_.mModP[size_t(i)];
+        const uint32_t r1 = MulMod((t + p - bm) % p, ainv, p);
+        const uint32_t r2 = MulMod((2 * uint64_t(p) - t - bm) % p, ainv, p);
+        sol1_[size_t(i)] = (r1 + mm) % p;
+        sol2_[size_t(i)] = (r2 + mm) % p;
+        for (int l = 0; l < s; ++l) {
+            const uint32_t dos = uint32_t(2 * uint64_t(ModP(Bl_[size_t(l)], p, pinv)) % p);
+            bainv_[size_t(l)][size_t(i)] = MulMod(dos, ainv, p);
+        }
+    }
+    CalculaC();
+    return true;
+}
+
+void PolinomioCriba::SiguienteB(int i) {
+    const int v = __builtin_ctz(unsigned(i));
+    const bool resta = ((i >> (v + 1)) & 1) == 0;
+    Z doble;
+    fmpz_mul_2exp(doble, Bl_[size_t(v)], 1);
+    // B falls by 2B_l: the roots ainv·(±t − B) rise by the step; B rises: they fall by it.
+    if (resta)
+        fmpz_sub(B_, B_, doble);
+    else
+        fmpz_add(B_, B_, doble);
+    const std::vector<uint32_t>& paso = bainv_[size_t(v)];
+    // One loop, made twice so that the direction is not decided per prime.
+    const auto mueve = [&](auto avance) {
+        for (int k = b_.primerCribado; k < F_; ++k) {
+            const uint32_t p = b_.p[size_t(k)];
+            const uint32_t d = avance(p, paso[size_t(k)]);
+            const uint32_t a = sol1_[size_t(k)] + d, c = sol2_[size_t(k)] + d;
+            sol1_[size_t(k)] = a >= p ? a - p : a;
+            sol2_[size_t(k)] = c >= p ? c - p : c;
+        }
+    };
+    if (resta)
+        mueve([](uint32_t, uint32_t s) { return s; });
+    else
+        mueve([](uint32_t p, uint32_t s) { return p - s; });
+    CalculaC();
+}
+
+void PolinomioCriba::CalculaC() {
+    fmpz_mul(C_, B_, B_);
+    fmpz_sub(C_, C_, b_.kn);
+    fmpz_divexact(C_, C_, A_);
+}
