@@ -2,6 +2,7 @@
 #include "bignum/CribaBase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -22,9 +23,16 @@ constexpr ParametrosCriba kTabla[] = {
     {366, 78000, 1, 640, 13},
 };
 
+std::atomic<ParametrosCriba (*)(double)> gAjuste{nullptr};
+
 }  // namespace
 
+void FijaParametrosCriba(ParametrosCriba (*ajuste)(double bits)) {
+    gAjuste = ajuste;
+}
+
 ParametrosCriba ParametrosPara(double bits) {
+    if (const auto ajuste = gAjuste.load()) return ajuste(bits);
     const size_t n = std::size(kTabla);
     if (bits <= kTabla[0].bits) return kTabla[0];
     if (bits >= kTabla[n - 1].bits) return kTabla[n - 1];

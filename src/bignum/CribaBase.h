@@ -22,6 +22,9 @@ struct ParametrosCriba {
     double bits, primos, parteBloque, grande, holgura;
 };
 ParametrosCriba ParametrosPara(double bits);
+// For the tuning program (bench/ajuste_criba): the parameters of every size from this function
+// in place of the table (nullptr: the table again).
+void FijaParametrosCriba(ParametrosCriba (*ajuste)(double bits));
 
 // Knuth and Schroeppel's choice of k: the one that makes the most small primes split in kn's
 // favour, less the cost of the larger values.

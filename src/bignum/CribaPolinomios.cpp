@@ -13,6 +13,8 @@ PolinomioCriba::PolinomioCriba(const BaseCriba& b, uint64_t semilla)
     salta_.resize(size_t(F_));
     bainv_.assign(size_t(b.s), std::vector<uint32_t>(size_t(F_)));
     Bl_.resize(size_t(b.s));
+    // Each large prime hits the interval at most once per root.
+    golpes_.resize(2 * size_t(F_ - b.primerGrande) + 2);
 }
 
 bool PolinomioCriba::EligeA(const std::function<bool(uint64_t)>& nueva) {
@@ -92,11 +94,12 @@ bool PolinomioCriba::PreparaB() {
             bainv_[size_t(l)][size_t(i)] = MulMod(dos, ainv, p);
         }
     }
+    AnotaGolpes();
     CalculaC();
     return true;
 }
 
-void PolinomioCriba::SiguienteB(int i) {
+__attribute__((target_clones("avx2", "default"))) void PolinomioCriba::SiguienteB(int i) {
     const int v = __builtin_ctz(unsigned(i));
     const bool resta = ((i >> (v + 1)) & 1) == 0;
     Z doble;
@@ -107,21 +110,55 @@ void PolinomioCriba::SiguienteB(int i) {
     else
         fmpz_add(B_, B_, doble);
     const std::vector<uint32_t>& paso = bainv_[size_t(v)];
-    // One loop, made twice so that the direction is not decided per prime.
+    const uint32_t* primos = b_.p.data();
+    const uint32_t* pasos = paso.data();
+    uint32_t* s1 = sol1_.data();
+    uint32_t* s2 = sol2_.data();
+    const uint32_t largo = b_.longitud;
+    // One loop, made twice so that the direction is not decided per prime. The large primes
+    // note where they hit the interval as their roots move (no branch: a miss is written and
+    // not counted).
     const auto mueve = [&](auto avance) {
-        for (int k = b_.primerCribado; k < F_; ++k) {
-            const uint32_t p = b_.p[size_t(k)];
-            const uint32_t d = avance(p, paso[size_t(k)]);
-            const uint32_t a = sol1_[size_t(k)] + d, c = sol2_[size_t(k)] + d;
-            sol1_[size_t(k)] = a >= p ? a - p : a;
-            sol2_[size_t(k)] = c >= p ? c - p : c;
+        // Below 2p, a - p wraps around for a < p: the smaller of the two is a mod p (and
+        // the loop goes into vector instructions).
+        for (int k = b_.primerCribado; k < b_.primerGrande; ++k) {
+            const uint32_t p = primos[k];
+            const uint32_t d = avance(p, pasos[k]);
+            const uint32_t a = s1[k] + d, c = s2[k] + d;
+            s1[k] = std::min(a, a - p);
+            s2[k] = std::min(c, c - p);
         }
+        uint32_t* golpe = golpes_.data();
+        size_t n = 0;
+        for (int k = b_.primerGrande; k < F_; ++k) {
+            const uint32_t p = primos[k];
+            const uint32_t d = avance(p, pasos[k]);
+            uint32_t a = s1[k] + d, c = s2[k] + d;
+            a = std::min(a, a - p);
+            c = std::min(c, c - p);
+            s1[k] = a;
+            s2[k] = c;
+            const uint32_t clave = uint32_t(k) << kBitsPosicion;
+            golpe[n] = clave | a;
+            n += a < largo;
+            golpe[n] = clave | c;
+            n += c < largo;
+        }
+        nGolpes_ = n;
     };
     if (resta)
         mueve([](uint32_t, uint32_t s) { return s; });
     else
         mueve([](uint32_t p, uint32_t s) { return p - s; });
     CalculaC();
+}
+
+void PolinomioCriba::AnotaGolpes() {
+    size_t n = 0;
+    for (int k = b_.primerGrande; k < F_; ++k)
+        for (const uint32_t r : {sol1_[size_t(k)], sol2_[size_t(k)]})
+            if (r < b_.longitud) golpes_[n++] = uint32_t(k) << kBitsPosicion | r;
+    nGolpes_ = n;
 }
 
 void PolinomioCriba::CalculaC() {

@@ -35,8 +35,16 @@ public:
     // The primes tried by division alone.
     const std::vector<uint8_t>& Salta() const { return salta_; }
 
+    // Where the large primes (from the base's primerGrande on, each longer than the interval)
+    // hit it: one entry per hit, (index in the base) << kBitsPosicion | position.
+    static constexpr int kBitsPosicion = 15;
+    static constexpr uint32_t kMascaraPosicion = (1u << kBitsPosicion) - 1;
+    const uint32_t* Golpes() const { return golpes_.data(); }
+    size_t CuantosGolpes() const { return nGolpes_; }
+
 private:
     void CalculaC();
+    void AnotaGolpes();
 
     const BaseCriba& b_;
     std::mt19937_64 azar_;
@@ -47,4 +55,6 @@ private:
     std::vector<uint32_t> sol1_, sol2_;
     std::vector<std::vector<uint32_t>> bainv_;
     std::vector<uint8_t> salta_;
+    std::vector<uint32_t> golpes_;
+    size_t nGolpes_ = 0;
 };

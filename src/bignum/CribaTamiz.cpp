@@ -3,11 +3,48 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 TamizCriba::TamizCriba(const BaseCriba& b, AlmacenRelaciones& almacen)
     : b_(b), almacen_(almacen), F_(b.F()) {
     criba_.resize(kBloque + 1);
+    posiciones_.resize(kBloque);
+    // desdeVeces_[v]: the first prime below the large ones that hits each root at most v times
+    // (p ≥ L / v); desdeVeces_[0] is primerGrande.
+    desdeVeces_[0] = b.primerGrande;
+    for (int v = 1; v <= kVecesFijas; ++v) {
+        const uint32_t minimo = (b.longitud + uint32_t(v) - 1) / uint32_t(v);
+        desdeVeces_[v] = int(
+            std::lower_bound(b.p.begin() + b.primerCribado, b.p.begin() + b.primerGrande, minimo) -
+            b.p.begin());
+    }
 }
+
+namespace {
+
+// The positions of the bytes that reached 128, in `posiciones`; their number. 64 bytes at a
+// time are tested at once, in whatever vector width the machine has (the compiler makes the
+// ORs one or two vector instructions; the choice is made when the program loads).
+__attribute__((target_clones("avx2", "default"))) uint32_t Candidatos(const uint8_t* criba,
+                                                                      uint32_t largo,
+                                                                      uint32_t* posiciones) {
+    uint32_t n = 0;
+    for (uint32_t w = 0; w < largo; w += 64) {
+        uint64_t todos = 0;
+        for (uint32_t i = 0; i < 64; i += 8) {
+            uint64_t ocho;
+            std::memcpy(&ocho, criba + w + i, sizeof ocho);
+            todos |= ocho;
+        }
+        if (!(todos & 0x8080808080808080ULL)) continue;
+        for (uint32_t k = w; k < w + 64; ++k)
+            if (criba[k] & 0x80) posiciones[n++] = k;
+    }
+    return n;
+}
+
+}  // namespace
 
 void TamizCriba::Criba(const PolinomioCriba& pol) {
     uint8_t* criba = criba_.data();
@@ -18,7 +55,7 @@ void TamizCriba::Criba(const PolinomioCriba& pol) {
     const uint32_t* s1 = pol.Raiz1().data();
     const uint32_t* s2 = pol.Raiz2().data();
     const uint8_t* salta = pol.Salta().data();
-    for (int k = b_.primerCribado; k < b_.primerGrande; ++k) {
+    for (int k = b_.primerCribado; k < desdeVeces_[kVecesFijas]; ++k) {
         if (salta[k]) continue;
         const uint32_t q = p[k];
         const uint8_t lg = logp[k];
@@ -32,19 +69,35 @@ void TamizCriba::Criba(const PolinomioCriba& pol) {
         }
         if (j1 < largo) criba[j1] += lg;
     }
-    for (int k = b_.primerGrande; k < F_; ++k) {
-        // The primes of A have both roots beyond the block (p - 1).
-        const uint8_t lg = logp[k];
-        criba[std::min(s1[k], largo)] += lg;
-        criba[std::min(s2[k], largo)] += lg;
+    // Longer primes hit each root a known number of times at most: that many adds, the
+    // misses on the spare byte past the end, and no branch to mispredict.
+    const auto fijas = [&](auto veces, int desde, int hasta) {
+        for (int k = desde; k < hasta; ++k) {
+            if (salta[k]) continue;
+            const uint32_t q = p[k];
+            const uint8_t lg = logp[k];
+            const uint32_t j1 = s1[k], j2 = s2[k];
+            for (uint32_t t = 0; t < uint32_t(veces); ++t) {
+                criba[std::min(j1 + t * q, largo)] += lg;
+                criba[std::min(j2 + t * q, largo)] += lg;
+            }
+        }
+    };
+    [&]<int... v>(std::integer_sequence<int, v...>) {
+        (fijas(std::integral_constant<int, kVecesFijas - v>(), desdeVeces_[kVecesFijas - v],
+               desdeVeces_[kVecesFijas - v - 1]),
+         ...);
     }
-    for (uint32_t w = 0; w < largo / 8; ++w) {
-        uint64_t ocho;
-        std::memcpy(&ocho, criba + 8 * w, sizeof ocho);
-        if (!(ocho & 0x8080808080808080ULL)) continue;
-        for (int k = 0; k < 8; ++k)
-            if (criba[8 * w + k] & 0x80) Candidato(pol, 8 * w + uint32_t(k));
-    }
+    (std::make_integer_sequence<int, kVecesFijas>());
+    // The large primes where they hit, as their roots moved.
+    const uint32_t* golpes = pol.Golpes();
+    const size_t nGolpes = pol.CuantosGolpes();
+    for (size_t i = 0; i < nGolpes; ++i)
+        criba[golpes[i] & PolinomioCriba::kMascaraPosicion] +=
+            logp[golpes[i] >> PolinomioCriba::kBitsPosicion];
+    // The interval's length is a multiple of 64 bytes.
+    const uint32_t n = Candidatos(criba, largo, posiciones_.data());
+    for (uint32_t i = 0; i < n; ++i) Candidato(pol, posiciones_[i]);
 }
 
 void TamizCriba::Divide(int i, Z& valor) {
@@ -81,7 +134,7 @@ void TamizCriba::Candidato(const PolinomioCriba& pol, uint32_t j) {
     const uint32_t* s1 = pol.Raiz1().data();
     const uint32_t* s2 = pol.Raiz2().data();
     const uint8_t* salta = pol.Salta().data();
-    for (int i = b_.primerCribado; i < F_; ++i) {
+    for (int i = b_.primerCribado; i < b_.primerGrande; ++i) {
         const uint32_t p = b_.p[size_t(i)];
         if (salta[i]) {
             Divide(i, valor);
@@ -89,11 +142,14 @@ void TamizCriba::Candidato(const PolinomioCriba& pol, uint32_t j) {
         }
         // p divides the value when j is one of its roots modulo p.
         const uint32_t inv = b_.inverso[size_t(i)], tope = b_.cociente[size_t(i)];
-        if ((j + p - s1[i]) * inv <= tope || (j + p - s2[i]) * inv <= tope) {
-            Divide(i, valor);
-            if (fmpz_is_one(valor)) break;
-        }
+        if ((j + p - s1[i]) * inv <= tope || (j + p - s2[i]) * inv <= tope) Divide(i, valor);
     }
+    // A large prime divides the value when it hit position j.
+    const uint32_t* golpes = pol.Golpes();
+    const size_t nGolpes = pol.CuantosGolpes();
+    for (size_t g = 0; g < nGolpes; ++g)
+        if ((golpes[g] & PolinomioCriba::kMascaraPosicion) == j)
+            Divide(int(golpes[g] >> PolinomioCriba::kBitsPosicion), valor);
     const bool completa = fmpz_is_one(valor);
     if (!completa && !(fmpz_abs_fits_ui(valor) && fmpz_get_ui(valor) < b_.grande)) return;
     Relacion rel;

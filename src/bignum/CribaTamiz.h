@@ -26,5 +26,8 @@ private:
     const int F_;
     Z y_, valor_;
     std::vector<uint8_t> criba_;
-    std::vector<uint32_t> factores_;
+    std::vector<uint32_t> factores_, posiciones_;
+    // Primes that hit each root at most this many times are sieved without a loop's test.
+    static constexpr int kVecesFijas = 8;
+    int desdeVeces_[kVecesFijas + 1] = {};
 };

@@ -69,7 +69,9 @@ TEST(CribaPorFases, LaBaseTieneLasRaicesDeKnYSoloPrimosQueLasTienen) {
 }
 
 TEST(CribaPorFases, CadaPolinomioSeAnulaEnSusRaicesModuloCadaPrimo) {
-    const BaseCriba b = Base(kN40);
+    // 58 digits: the base has primes longer than the interval.
+    const BaseCriba b = Base("3915076501414531568207608738922550589493783068561566190609");
+    ASSERT_LT(b.primerGrande, b.F());
     PolinomioCriba pol(b, 7);
     std::set<uint64_t> vistas;
     ASSERT_TRUE(pol.EligeA([&](uint64_t a) { return vistas.insert(a).second; }));
@@ -90,6 +92,15 @@ TEST(CribaPorFases, CadaPolinomioSeAnulaEnSusRaicesModuloCadaPrimo) {
                     << "polinomio " << i << " primo " << p;
             }
         }
+        // The large primes' hits are exactly their roots inside the interval.
+        std::multiset<std::pair<int, uint32_t>> esperados, golpes;
+        for (int k = b.primerGrande; k < b.F(); ++k)
+            for (const uint32_t r : {pol.Raiz1()[size_t(k)], pol.Raiz2()[size_t(k)]})
+                if (r < b.longitud) esperados.insert({k, r});
+        for (size_t g = 0; g < pol.CuantosGolpes(); ++g)
+            golpes.insert({int(pol.Golpes()[g] >> PolinomioCriba::kBitsPosicion),
+                           pol.Golpes()[g] & PolinomioCriba::kMascaraPosicion});
+        EXPECT_EQ(golpes, esperados) << i;
     }
     // A's primes are primes of the base, left out of the sieve.
     for (const int q : pol.PrimosDeA()) EXPECT_TRUE(pol.Salta()[size_t(q)]);
