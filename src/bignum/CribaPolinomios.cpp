@@ -6,6 +6,100 @@
 
 #include <flint/ulong_extras.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// No branch: a miss is written and not counted.
+size_t MueveGrandesPortable(const uint32_t* p, const uint32_t* paso, uint32_t* s1, uint32_t* s2,
+                            int desde, int hasta, bool sube, uint32_t largo, uint32_t* golpes) {
+    size_t n = 0;
+    for (int k = desde; k < hasta; ++k) {
+        const uint32_t d = sube ? paso[k] : p[k] - paso[k];
+        uint32_t a = s1[k] + d, c = s2[k] + d;
+        a = std::min(a, a - p[k]);
+        c = std::min(c, c - p[k]);
+        s1[k] = a;
+        s2[k] = c;
+        const uint32_t clave = uint32_t(k) << PolinomioCriba::kBitsPosicion;
+        golpes[n] = clave | a;
+        n += a < largo;
+        golpes[n] = clave | c;
+        n += c < largo;
+    }
+    return n;
+}
+
+#if defined(__x86_64__)
+// For each 8-bit mask, the lanes it selects, packed to the front.
+struct Compresion {
+    uint64_t carriles[256];
+    Compresion() {
+        for (int m = 0; m < 256; ++m) {
+            uint64_t c = 0;
+            int j = 0;
+            for (int i = 0; i < 8; ++i)
+                if (m >> i & 1) c |= uint64_t(i) << (8 * j++);
+            carriles[m] = c;
+        }
+    }
+};
+const Compresion kCompresion;
+
+// Eight primes at a time; the hits of each eight are packed to the front of a store of eight
+// (hence the slack of the hits' array).
+__attribute__((target("avx2"))) size_t MueveGrandesAvx2(const uint32_t* p, const uint32_t* paso,
+                                                        uint32_t* s1, uint32_t* s2, int desde,
+                                                        int hasta, bool sube, uint32_t largo,
+                                                        uint32_t* golpes) {
+    size_t n = 0;
+    int k = desde;
+    const __m256i limite = _mm256_set1_epi32(int(largo));
+    const __m256i ocho = _mm256_set1_epi32(8);
+    __m256i indice = _mm256_slli_epi32(
+        _mm256_add_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)),
+        PolinomioCriba::kBitsPosicion);
+    const __m256i pasoIndice = _mm256_slli_epi32(ocho, PolinomioCriba::kBitsPosicion);
+    for (; k + 8 <= hasta; k += 8) {
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
+        const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(paso + k));
+        const __m256i d = sube ? e : _mm256_sub_epi32(q, e);
+        __m256i a = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<__m256i*>(s1 + k)), d);
+        __m256i c = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<__m256i*>(s2 + k)), d);
+        a = _mm256_min_epu32(a, _mm256_sub_epi32(a, q));
+        c = _mm256_min_epu32(c, _mm256_sub_epi32(c, q));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s1 + k), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(s2 + k), c);
+        const __m256i raices[2] = {a, c};
+        for (const __m256i& raiz : raices) {
+            // Roots are below 2^31, so the signed comparison serves.
+            const int m = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limite, raiz)));
+            const __m256i orden =
+                _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(int64_t(kCompresion.carriles[m])));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(golpes + n),
+                                _mm256_permutevar8x32_epi32(_mm256_or_si256(indice, raiz), orden));
+            n += size_t(__builtin_popcount(unsigned(m)));
+        }
+        indice = _mm256_add_epi32(indice, pasoIndice);
+    }
+    return n + MueveGrandesPortable(p, paso, s1, s2, k, hasta, sube, largo, golpes + n);
+}
+#endif
+
+}  // namespace
+
+size_t MueveGrandes(const uint32_t* p, const uint32_t* paso, uint32_t* s1, uint32_t* s2, int desde,
+                    int hasta, bool sube, uint32_t largo, uint32_t* golpes, bool portable) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && !portable)
+        return MueveGrandesAvx2(p, paso, s1, s2, desde, hasta, sube, largo, golpes);
+#endif
+    return MueveGrandesPortable(p, paso, s1, s2, desde, hasta, sube, largo, golpes);
+}
+
 PolinomioCriba::PolinomioCriba(const BaseCriba& b, uint64_t semilla)
     : b_(b), azar_(semilla), F_(b.F()) {
     sol1_.resize(size_t(F_));
@@ -14,7 +108,7 @@ PolinomioCriba::PolinomioCriba(const BaseCriba& b, uint64_t semilla)
     bainv_.assign(size_t(b.s), std::vector<uint32_t>(size_t(F_)));
     Bl_.resize(size_t(b.s));
     // Each large prime hits the interval at most once per root.
-    golpes_.resize(2 * size_t(F_ - b.primerGrande) + 2);
+    golpes_.resize(2 * size_t(F_ - b.primerGrande) + kHolguraGolpes);
 }
 
 bool PolinomioCriba::EligeA(const std::function<bool(uint64_t)>& nueva) {
@@ -115,9 +209,8 @@ __attribute__((target_clones("avx2", "default"))) void PolinomioCriba::Siguiente
     uint32_t* s1 = sol1_.data();
     uint32_t* s2 = sol2_.data();
     const uint32_t largo = b_.longitud;
-    // One loop, made twice so that the direction is not decided per prime. The large primes
-    // note where they hit the interval as their roots move (no branch: a miss is written and
-    // not counted).
+    // One loop, made twice so that the direction is not decided per prime; the large primes
+    // note where they hit the interval as their roots move.
     const auto mueve = [&](auto avance) {
         // Below 2p, a - p wraps around for a < p: the smaller of the two is a mod p (and
         // the loop goes into vector instructions).
@@ -128,28 +221,13 @@ __attribute__((target_clones("avx2", "default"))) void PolinomioCriba::Siguiente
             s1[k] = std::min(a, a - p);
             s2[k] = std::min(c, c - p);
         }
-        uint32_t* golpe = golpes_.data();
-        size_t n = 0;
-        for (int k = b_.primerGrande; k < F_; ++k) {
-            const uint32_t p = primos[k];
-            const uint32_t d = avance(p, pasos[k]);
-            uint32_t a = s1[k] + d, c = s2[k] + d;
-            a = std::min(a, a - p);
-            c = std::min(c, c - p);
-            s1[k] = a;
-            s2[k] = c;
-            const uint32_t clave = uint32_t(k) << kBitsPosicion;
-            golpe[n] = clave | a;
-            n += a < largo;
-            golpe[n] = clave | c;
-            n += c < largo;
-        }
-        nGolpes_ = n;
     };
     if (resta)
         mueve([](uint32_t, uint32_t s) { return s; });
     else
         mueve([](uint32_t p, uint32_t s) { return p - s; });
+    nGolpes_ =
+        MueveGrandes(primos, pasos, s1, s2, b_.primerGrande, F_, resta, largo, golpes_.data());
     CalculaC();
 }
 

@@ -10,6 +10,15 @@
 
 #include "bignum/CribaBase.h"
 
+// The roots of the primes desde ≤ k < hasta (all longer than the interval) moved by their
+// steps (up by paso[k] when `sube`, else down, modulo p[k]), and their hits in [0, largo)
+// written to `golpes` as PolinomioCriba::Golpes() gives them (room for two per prime and
+// kHolguraGolpes more); the number of hits. Vector instructions where the machine has AVX2,
+// unless `portable` asks for the plain loop.
+constexpr size_t kHolguraGolpes = 16;
+size_t MueveGrandes(const uint32_t* p, const uint32_t* paso, uint32_t* s1, uint32_t* s2, int desde,
+                    int hasta, bool sube, uint32_t largo, uint32_t* golpes, bool portable = false);
+
 class PolinomioCriba {
 public:
     PolinomioCriba(const BaseCriba& b, uint64_t semilla);

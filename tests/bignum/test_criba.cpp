@@ -106,6 +106,41 @@ TEST(CribaPorFases, CadaPolinomioSeAnulaEnSusRaicesModuloCadaPrimo) {
     for (const int q : pol.PrimosDeA()) EXPECT_TRUE(pol.Salta()[size_t(q)]);
 }
 
+// The large primes' roots move alike on the vector path and on the portable one, with the
+// same hits (in another order).
+TEST(CribaPorFases, LasRaicesGrandesSeMuevenIgualConYSinInstruccionesVectoriales) {
+    std::mt19937 azar(5);
+    const int F = 1003;  // not a multiple of 8: the vector path ends on the portable one
+    const uint32_t largo = 32768;
+    std::vector<uint32_t> p(F), paso(F), s1(F), s2(F);
+    for (int k = 0; k < F; ++k) {
+        p[size_t(k)] = largo + 1 + azar() % 200000;
+        paso[size_t(k)] = azar() % p[size_t(k)];
+        s1[size_t(k)] = azar() % p[size_t(k)];
+        s2[size_t(k)] = azar() % p[size_t(k)];
+    }
+    for (const bool sube : {true, false}) {
+        std::vector<uint32_t> r1[2] = {s1, s1}, r2[2] = {s2, s2};
+        std::vector<uint32_t> golpes[2];
+        std::multiset<uint32_t> conjunto[2];
+        for (int camino = 0; camino < 2; ++camino) {
+            golpes[camino].resize(2 * F + kHolguraGolpes);
+            const size_t n =
+                MueveGrandes(p.data(), paso.data(), r1[camino].data(), r2[camino].data(), 0, F,
+                             sube, largo, golpes[camino].data(), camino == 1);
+            conjunto[camino].insert(golpes[camino].begin(), golpes[camino].begin() + long(n));
+        }
+        EXPECT_EQ(r1[0], r1[1]) << sube;
+        EXPECT_EQ(r2[0], r2[1]) << sube;
+        EXPECT_EQ(conjunto[0], conjunto[1]) << sube;
+        EXPECT_GT(conjunto[0].size(), 100u);
+        for (int k = 0; k < F; ++k) {
+            const uint64_t d = sube ? paso[size_t(k)] : p[size_t(k)] - paso[size_t(k)];
+            EXPECT_EQ(r1[1][size_t(k)], (s1[size_t(k)] + d) % p[size_t(k)]);
+        }
+    }
+}
+
 // y^2 ≡ (-1)^e · product of the base's primes · grande^2 (mod n) for every relation found.
 TEST(CribaPorFases, LasRelacionesHalladasSonCongruenciasDeCuadrados) {
     const BaseCriba b = Base(kN40);
