@@ -3,12 +3,18 @@
 #include "bignum/CribaAlgebra.h"
 
 #include <algorithm>
+
+#include <flint/flint.h>
+#include <flint/qsieve.h>
 #include <iterator>
 
 namespace {
 
 // Relations beyond the columns left, so that the system has dependencies to spare.
 constexpr int kSobrantes = 64;
+// From this many columns left on, block Lanczos instead of the elimination: its time grows
+// with the square of the system's size, not the cube.
+constexpr int kColumnasLanczos = 1000;
 
 // A row of the system: the columns (primes) where its exponents are odd, and the relations
 // whose product it is; both sorted.
@@ -69,7 +75,42 @@ void Reduce(std::vector<Fila>& filas, std::vector<uint8_t>& viva, int F) {
     }
 }
 
-// Gaussian elimination on what is left, each row carrying the set of original rows it sums.
+// Block Lanczos (FLINT's, the one its own sieve uses) on what is left: the rows are its
+// columns, each the list of its (renumbered) columns. Up to 64 dependencies, none when it
+// fails.
+std::vector<std::vector<uint32_t>> Lanczos(const std::vector<Fila>& todas,
+                                           const std::vector<int>& filas,
+                                           const std::vector<int>& columna, int C) {
+    const slong Rv = slong(filas.size());
+    std::vector<la_col_t> B(static_cast<size_t>(Rv));
+    for (slong i = 0; i < Rv; ++i) {
+        const std::vector<uint32_t>& columnas = todas[size_t(filas[size_t(i)])].columnas;
+        B[size_t(i)].weight = slong(columnas.size());
+        B[size_t(i)].orig = i;
+        B[size_t(i)].data =
+            static_cast<slong*>(flint_malloc(std::max<size_t>(1, columnas.size()) * sizeof(slong)));
+        for (size_t k = 0; k < columnas.size(); ++k) B[size_t(i)].data[k] = columna[columnas[k]];
+    }
+    flint_rand_t azar;
+    flint_randinit(azar);
+    uint64_t* nulos = block_lanczos(azar, C, 0, Rv, B.data());
+    flint_randclear(azar);
+    for (la_col_t& columnaB : B) flint_free(columnaB.data);
+    std::vector<std::vector<uint32_t>> dependencias;
+    if (!nulos) return dependencias;
+    for (int l = 0; l < 64; ++l) {
+        std::vector<uint32_t> usadas;
+        for (slong i = 0; i < Rv; ++i)
+            if (nulos[i] >> l & 1)
+                DiferenciaSimetrica(usadas, todas[size_t(filas[size_t(i)])].origen);
+        if (!usadas.empty()) dependencias.push_back(std::move(usadas));
+    }
+    flint_free(nulos);
+    return dependencias;
+}
+
+// Gaussian elimination on what is left (a small system), each row carrying the set of original rows
+// it sums.
 std::vector<std::vector<uint32_t>> Elimina(const std::vector<Fila>& todas,
                                            const std::vector<uint8_t>& viva, int F) {
     const int R = int(todas.size());
@@ -86,6 +127,8 @@ std::vector<std::vector<uint32_t>> Elimina(const std::vector<Fila>& todas,
         if (viva[size_t(r)]) filas.push_back(r);
     const int Rv = int(filas.size());
     if (Rv <= C) return {};
+    if (C >= kColumnasLanczos)
+        if (auto d = Lanczos(todas, filas, columna, C); !d.empty()) return d;
 
     const int wm = (C + 63) / 64, wi = (Rv + 63) / 64, w = wm + wi;
     std::vector<uint64_t> m(size_t(Rv) * size_t(w), 0);

@@ -198,21 +198,23 @@ TEST(CribaPorFases, ElAlgebraDaLasDependenciasDeUnaMatrizConocida) {
     EXPECT_EQ(halladas.size(), 2u);
     for (const auto& d : halladas) EXPECT_TRUE(posibles.count(d)) << d.size();
 
-    // A random sparse system of 700 rows on 600 columns (a fixed seed): every dependency
-    // vanishes, and there are at least as many as rows beyond the columns, up to 64.
+    // Random sparse systems (a fixed seed): one small enough for the elimination, one solved
+    // by block Lanczos. Every dependency vanishes, and they are many.
     std::mt19937 azar(27);
-    std::vector<std::vector<uint32_t>> grandes(700);
-    for (auto& fila : grandes) {
-        std::set<uint32_t> columnas;
-        while (columnas.size() < 3 + azar() % 8) columnas.insert(azar() % 600);
-        fila.assign(columnas.begin(), columnas.end());
-    }
-    const auto deGrandes = Dependencias(grandes, 600);
-    EXPECT_GE(deGrandes.size(), 64u);
-    for (const auto& d : deGrandes) {
-        EXPECT_FALSE(d.empty());
-        EXPECT_TRUE(std::is_sorted(d.begin(), d.end()));
-        EXPECT_TRUE(SumaCero(grandes, d)) << d.size();
+    for (const int columnas : {600, 3900}) {
+        std::vector<std::vector<uint32_t>> grandes(size_t(columnas) + 100);
+        for (auto& fila : grandes) {
+            std::set<uint32_t> unas;
+            while (unas.size() < 8 + azar() % 12) unas.insert(azar() % uint32_t(columnas));
+            fila.assign(unas.begin(), unas.end());
+        }
+        const auto deGrandes = Dependencias(grandes, columnas);
+        EXPECT_GE(deGrandes.size(), 40u) << columnas;
+        for (const auto& d : deGrandes) {
+            EXPECT_FALSE(d.empty());
+            EXPECT_TRUE(std::is_sorted(d.begin(), d.end()));
+            EXPECT_TRUE(SumaCero(grandes, d)) << d.size() << " " << columnas;
+        }
     }
 }
 
