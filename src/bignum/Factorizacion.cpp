@@ -279,14 +279,14 @@ bool Rho(Trabajo& t, const Z& c, Z& factor) {
 std::atomic<double> gTiempoCribaFijo{0};
 
 // Seconds the sieve needs for a number of this many digits on this machine's class of
-// hardware. Ours, on every core: about 0.2 s at 60 digits on 15 cores and ten times more
-// every ten digits; its threads share the caches, so 2 cores take five times as long, not
-// seven and a half. FLINT's above its range: about 1 s at 60 digits and seven times more
-// every ten digits.
+// hardware. Ours: about 1.5 s of CPU at 60 digits and nine times more every ten digits (11 s
+// at 70, 100 s at 80), spread over the cores; its threads share the caches, so they scale as
+// the cores to the power 0.8 (2 cores take 1.8 times less, 15 cores 8.8 times). FLINT's above
+// its range: about 1 s at 60 digits and seven times more every ten digits.
 double TiempoCriba(int digitos) {
     if (const double fijo = gTiempoCribaFijo.load(); fijo > 0) return fijo;
     if (CribaPropia(digitos))
-        return 0.2 * std::pow(10.0, (digitos - 60) / 9.5) * std::pow(15.0 / Nucleos(), 0.8);
+        return 1.5 * std::pow(10.0, (digitos - 60) / 10.5) / std::pow(Nucleos(), 0.8);
     return std::pow(10.0, (digitos - 60) / 11.8);
 }
 
