@@ -2,11 +2,12 @@
 // a fixed seed (CPU time of one thread, and wall time), and derives the parameters of a size
 // from measurements, one parameter at a time around the table's row.
 //
-//   build/bench/ajuste_criba tiempos D... [--numeros K] [--hilos H]
+//   build/bench/ajuste_criba tiempos D... [--numeros K] [--hilos H] [--dobles X]
 //   build/bench/ajuste_criba ajusta D... [--numeros K]
 //
 // `tiempos` prints, per size, the median CPU and wall seconds of K semiprimes (5) with H
-// threads (1). `ajusta` starts from the table's row for D digits and tries each parameter a
+// threads (1); --dobles sets the table's share of two large primes for every size (0: none).
+// `ajusta` starts from the table's row for D digits and tries each parameter a
 // step up and down, keeping what lowers the total CPU time of the K semiprimes, until no step
 // helps; it prints the row to enter in the table (CribaBase.cpp).
 #include <time.h>
@@ -88,6 +89,16 @@ ParametrosCriba Probados(double bits) {
     return p;
 }
 
+// --dobles X: every size with the table's row, two large primes allowed as X says.
+double gDobles = -1;
+ParametrosCriba ConDobles(double bits) {
+    FijaParametrosCriba(nullptr);
+    ParametrosCriba p = ParametrosPara(bits);
+    FijaParametrosCriba(ConDobles);
+    p.dobles = gDobles;
+    return p;
+}
+
 double TotalCpu(const std::vector<Z>& numeros) {
     double total = 0;
     for (const Z& n : numeros) total += Mide(n, 1).cpu;
@@ -163,9 +174,12 @@ int main(int argc, char** argv) {
             cuantos = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--hilos") == 0 && i + 1 < argc)
             hilos = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--dobles") == 0 && i + 1 < argc)
+            gDobles = std::atof(argv[++i]);
         else
             tamanos.push_back(std::atoi(argv[i]));
     }
+    if (gDobles >= 0) FijaParametrosCriba(ConDobles);
     for (const int d : tamanos) {
         if (d < 20 || d > kCifrasMaximasCriba) continue;
         if (std::strcmp(argv[1], "ajusta") == 0)

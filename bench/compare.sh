@@ -49,14 +49,13 @@ errores=$tmp/errores
 pari() { gp -q -f -D parisizemax=4G <<<"$1"; }
 
 # The CPU time (user + sys) of every child this shell has waited for, in microseconds, from
-# bash's own `times` (its second line: "XmY.YYYs XmY.YYYs").
-cpu_hijos() {
-    local linea
-    linea=$(times | tail -1)
-    awk -v l="$linea" 'BEGIN {
-        n = split(l, t, " "); s = 0
-        for (i = 1; i <= n; i++) { split(t[i], p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] }
-        printf "%.0f\n", s * 1e6 }'
+# a file where bash's own `times` wrote (its second line: "XmY.YYYs XmY.YYYs"). `times` must
+# run in this shell itself, not in a command substitution's.
+cpu_de() {
+    awk 'NR == 2 {
+        s = 0
+        for (i = 1; i <= NF; i++) { split($i, p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] }
+        printf "%.0f\n", s * 1e6 }' "$1"
 }
 
 # Runs "$@" once with its output in $salida (or $destino) and leaves its wall time in
@@ -65,11 +64,13 @@ cpu_hijos() {
 # measured.
 cronometra() {
     local t0 t1 c0 c1 destino=${destino:-$salida}
-    c0=$(cpu_hijos)
+    times >"$tmp/cpu0"
     t0=${EPOCHREALTIME/[.,]/}
     "$@" >"$destino" 2>"$errores" || falla "failed: $* ($(head -c 300 "$errores"))"
     t1=${EPOCHREALTIME/[.,]/}
-    c1=$(cpu_hijos)
+    times >"$tmp/cpu1"
+    c0=$(cpu_de "$tmp/cpu0")
+    c1=$(cpu_de "$tmp/cpu1")
     us=$((t1 - t0))
     cpu=$((c1 - c0))
     # gp reports errors on standard error and still exits 0; its stack warnings are harmless.
@@ -223,6 +224,7 @@ cpu_contra_pari() {
     local digitos=$1 limite=${2:-} mq mp r cumple
     mq=$(mediana "${cpus_q[@]}")
     mp=$(mediana "${cpus_p[@]}")
+    ((mp > 0)) || return 0
     r=$(cociente "$mq" "$mp")
     if [[ -z $limite ]]; then
         fila "  CPU ${digitos} digits (median)" "$(segundos "$mq")" "$(segundos "$mp")" "$r" \

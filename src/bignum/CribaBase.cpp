@@ -42,8 +42,12 @@ ParametrosCriba ParametrosPara(double bits) {
     const ParametrosCriba& b = kTabla[i];
     const double t = (bits - a.bits) / (b.bits - a.bits);
     auto mezcla = [t](double x, double y) { return x + t * (y - x); };
-    return {bits, mezcla(a.primos, b.primos), mezcla(a.parteBloque, b.parteBloque),
-            mezcla(a.grande, b.grande), mezcla(a.holgura, b.holgura)};
+    return {bits,
+            mezcla(a.primos, b.primos),
+            mezcla(a.parteBloque, b.parteBloque),
+            mezcla(a.grande, b.grande),
+            mezcla(a.holgura, b.holgura),
+            mezcla(a.dobles, b.dobles)};
 }
 
 ulong Multiplicador(const Z& n) {
@@ -127,6 +131,12 @@ bool PreparaBase(const Z& n, BaseCriba& b, Z& factor) {
     // The values reach about M·sqrt(kn/2); those that split leave at most the large prime.
     const double lg = std::log2(double(b.M)) + 0.5 * (bits - 1);
     double umbral = lg - std::log2(double(b.grande)) - par.holgura;
+    b.dosGrandes = par.dobles >= 0.5;
+    if (b.dosGrandes) {
+        const double cuadrado = std::min(double(b.grande) * double(b.grande), 1.8e19);
+        b.grande2 = uint64_t(cuadrado);
+        umbral -= par.dobles * std::log2(double(b.grande));
+    }
     // Sums of logarithms must stay below 128 in a byte: large numbers count in smaller units.
     const double escala = std::min(1.0, 100.0 / std::max(1.0, umbral));
     b.logp.resize(size_t(F));

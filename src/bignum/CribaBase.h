@@ -16,10 +16,11 @@ constexpr int kBloque = 32768;
 
 // By the size of kn in bits: primes in the factor base, the share of a 32 KB block that the
 // interval takes (one block at most: a longer interval only costs more), the large-prime bound
-// as a multiple of the largest prime of the base, and how many bits below the expected size of
-// a value (less the large prime) a sieve total may fall and still be tried.
+// as a multiple of the largest prime of the base, how many bits below the expected size of a
+// value (less the large prime) a sieve total may fall and still be tried, and whether two large
+// primes are allowed (from 0.5 on; the threshold then falls by that share of a large prime).
 struct ParametrosCriba {
-    double bits, primos, parteBloque, grande, holgura;
+    double bits, primos, parteBloque, grande, holgura, dobles = 0;
 };
 ParametrosCriba ParametrosPara(double bits);
 // For the tuning program (bench/ajuste_criba): the parameters of every size from this function
@@ -41,6 +42,8 @@ struct BaseCriba {
     int M = 0;
     uint32_t longitud = 0;  // of the interval, 2M
     uint64_t grande = 0;
+    bool dosGrandes = false;  // a value may leave two large primes, their product below grande2
+    uint64_t grande2 = 0;
     uint8_t inicio = 0;  // the sieve starts at this value; a byte reaching 128 is a candidate
     int s = 0;           // primes in A
     int desdeA = 0, hastaA = 0;  // where A's first s - 1 primes are drawn from

@@ -11,8 +11,10 @@ bool FactorDeDependencia(const Z& n, const std::vector<uint32_t>& primos,
         const Relacion& rel = relaciones[u];
         fmpz_mul(X, X, rel.y);
         fmpz_mod(X, X, n);
-        fmpz_mul_ui(Y, Y, rel.grande);
-        fmpz_mod(Y, Y, n);
+        for (const uint64_t g : rel.grandes) {
+            fmpz_mul_ui(Y, Y, g);
+            fmpz_mod(Y, Y, n);
+        }
         for (const uint32_t f : rel.factores) ++cuenta[f];
     }
     for (size_t f = 0; f < F; ++f)

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+#include <flint/ulong_extras.h>
 #include <type_traits>
 #include <utility>
 
@@ -151,11 +153,26 @@ void TamizCriba::Candidato(const PolinomioCriba& pol, uint32_t j) {
         if ((golpes[g] & PolinomioCriba::kMascaraPosicion) == j)
             Divide(int(golpes[g] >> PolinomioCriba::kBitsPosicion), valor);
     const bool completa = fmpz_is_one(valor);
-    if (!completa && !(fmpz_abs_fits_ui(valor) && fmpz_get_ui(valor) < b_.grande)) return;
+    if (!completa && !fmpz_abs_fits_ui(valor)) return;
+    // What is left has no prime of the base: one large prime, or two when it is composite and
+    // below the square of the bound.
+    const ulong resto = completa ? 1 : fmpz_get_ui(valor);
+    ulong q1 = resto, q2 = 1;
+    if (!completa && resto >= b_.grande) {
+        if (!b_.dosGrandes || resto >= b_.grande2 || n_is_probabprime(resto)) return;
+        n_factor_t f;
+        n_factor_init(&f);
+        n_factor(&f, resto, 0);
+        const bool dos =
+            (f.num == 2 && f.exp[0] == 1 && f.exp[1] == 1) || (f.num == 1 && f.exp[0] == 2);
+        if (!dos) return;
+        q1 = f.p[0];
+        q2 = f.num == 2 ? f.p[1] : f.p[0];
+        if (q1 >= b_.grande || q2 >= b_.grande) return;
+    }
     Relacion rel;
     fmpz_mod(rel.y, y, b_.n);
     rel.factores = factores_;
     if (completa) return almacen_.Completa(std::move(rel));
-    rel.grande = fmpz_get_ui(valor);
-    almacen_.Parcial(std::move(rel), b_.n);
+    almacen_.Parcial(std::move(rel), q1, q2, b_.n);
 }

@@ -141,41 +141,85 @@ TEST(CribaPorFases, LasRaicesGrandesSeMuevenIgualConYSinInstruccionesVectoriales
     }
 }
 
-// y^2 ≡ (-1)^e · product of the base's primes · grande^2 (mod n) for every relation found.
+// The table's row for every size, with two large primes allowed.
+ParametrosCriba ConDosGrandes(double bits) {
+    FijaParametrosCriba(nullptr);
+    ParametrosCriba p = ParametrosPara(bits);
+    FijaParametrosCriba(ConDosGrandes);
+    p.dobles = 1;
+    return p;
+}
+
+// y^2 ≡ (-1)^e · product of the base's primes · (product of the large primes)^2 (mod n) for
+// every relation found: with one large prime, and with two (where cycles of partial relations
+// make relations with several).
 TEST(CribaPorFases, LasRelacionesHalladasSonCongruenciasDeCuadrados) {
-    const BaseCriba b = Base(kN40);
-    AlmacenRelaciones almacen;
-    almacen.objetivo = 1 << 30;
-    PolinomioCriba pol(b, 11);
-    TamizCriba tamiz(b, almacen);
-    const auto nueva = [&](uint64_t a) { return almacen.TomaA(a); };
-    for (int a = 0; a < 40 || almacen.completas.size() < 20; ++a) {
-        if (!pol.EligeA(nueva) || !pol.PreparaB()) continue;
-        for (int i = 0; i < pol.Polinomios(); ++i) {
-            if (i > 0) pol.SiguienteB(i);
-            tamiz.Criba(pol);
+    for (const bool dos : {false, true}) {
+        FijaParametrosCriba(dos ? ConDosGrandes : nullptr);
+        const BaseCriba b = Base(kN40);
+        FijaParametrosCriba(nullptr);
+        EXPECT_EQ(b.dosGrandes, dos);
+        AlmacenRelaciones almacen;
+        almacen.objetivo = 1 << 30;
+        PolinomioCriba pol(b, 11);
+        TamizCriba tamiz(b, almacen);
+        const auto nueva = [&](uint64_t a) { return almacen.TomaA(a); };
+        for (int a = 0; a < (dos ? 8 : 40) || almacen.completas.size() < 20; ++a) {
+            if (!pol.EligeA(nueva) || !pol.PreparaB()) continue;
+            for (int i = 0; i < pol.Polinomios(); ++i) {
+                if (i > 0) pol.SiguienteB(i);
+                tamiz.Criba(pol);
+            }
+        }
+        int unidas = 0, ciclos = 0;
+        Z izquierda, derecha, t;
+        for (const Relacion& r : almacen.completas) {
+            fmpz_mul(izquierda, r.y, r.y);
+            fmpz_mod(izquierda, izquierda, b.n);
+            fmpz_one(derecha);
+            for (const uint64_t g : r.grandes) {
+                fmpz_mul_ui(derecha, derecha, g);
+                fmpz_mul_ui(derecha, derecha, g);
+            }
+            for (const uint32_t f : r.factores) {
+                ASSERT_LT(f, uint32_t(b.F()));
+                if (f == 0)
+                    fmpz_neg(derecha, derecha);
+                else
+                    fmpz_mul_ui(derecha, derecha, b.p[f]);
+            }
+            fmpz_mod(derecha, derecha, b.n);
+            EXPECT_TRUE(fmpz_equal(izquierda, derecha)) << r.y.str();
+            unidas += !r.grandes.empty();
+            ciclos += r.grandes.size() > 1;
+        }
+        EXPECT_GE(almacen.completas.size(), 20u);
+        EXPECT_GT(unidas, 0);
+        if (dos) {
+            EXPECT_GT(ciclos, 0);
         }
     }
-    int unidas = 0;
-    Z izquierda, derecha, t;
-    for (const Relacion& r : almacen.completas) {
-        fmpz_mul(izquierda, r.y, r.y);
-        fmpz_mod(izquierda, izquierda, b.n);
-        fmpz_set_ui(derecha, r.grande);
-        fmpz_mul(derecha, derecha, derecha);
-        for (const uint32_t f : r.factores) {
-            ASSERT_LT(f, uint32_t(b.F()));
-            if (f == 0)
-                fmpz_neg(derecha, derecha);
-            else
-                fmpz_mul_ui(derecha, derecha, b.p[f]);
+}
+
+// With two large primes allowed the sieve still splits numbers (the relations of cycles in the
+// square roots), on one thread and several.
+TEST(CribaPorFases, LaCribaConDosPrimosGrandesSeparaSemiprimos) {
+    FijaParametrosCriba(ConDosGrandes);
+    for (const char* n :
+         {"442054642776058151935315822245451", "359769035476530937408006023510703995587"}) {
+        for (const int hilos : {1, 4}) {
+            Z factor, resto;
+            const Z z = Entero(n);
+            ASSERT_TRUE(CribaCuadratica(
+                z, hilos, [] { return true; }, factor))
+                << n;
+            fmpz_mod(resto, z, factor);
+            EXPECT_TRUE(fmpz_is_zero(resto) && fmpz_cmp_ui(factor, 1) > 0 &&
+                        fmpz_cmp(factor, z) < 0)
+                << n << " / " << factor.str();
         }
-        fmpz_mod(derecha, derecha, b.n);
-        EXPECT_TRUE(fmpz_equal(izquierda, derecha)) << r.y.str();
-        unidas += r.grande > 1;
     }
-    EXPECT_GE(almacen.completas.size(), 20u);
-    EXPECT_GT(unidas, 0);
+    FijaParametrosCriba(nullptr);
 }
 
 // The sum of the rows of a dependency, column by column, is even.
