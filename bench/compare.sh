@@ -48,15 +48,31 @@ errores=$tmp/errores
 # PARI's default 8 MB stack overflows on factorint of 60 digits: let it grow as it needs.
 pari() { gp -q -f -D parisizemax=4G <<<"$1"; }
 
+# The CPU time (user + sys) of every child this shell has waited for, in microseconds, from
+# a file where bash's own `times` wrote (its second line: "XmY.YYYs XmY.YYYs"). `times` must
+# run in this shell itself, not in a command substitution's.
+cpu_de() {
+    awk 'NR == 2 {
+        s = 0
+        for (i = 1; i <= NF; i++) { split($i, p, "m"); sub("s", "", p[2]); s += p[1] * 60 + p[2] }
+        printf "%.0f\n", s * 1e6 }' "$1"
+}
+
 # Runs "$@" once with its output in $salida (or $destino) and leaves its wall time in
-# microseconds in $us. EPOCHREALTIME is read by bash itself, so no process is timed but
-# the one measured.
+# microseconds in $us and its CPU time (user + sys, all its threads and children) in $cpu.
+# EPOCHREALTIME and `times` are read by bash itself, so no process is timed but the one
+# measured.
 cronometra() {
-    local t0 t1 destino=${destino:-$salida}
+    local t0 t1 c0 c1 destino=${destino:-$salida}
+    times >"$tmp/cpu0"
     t0=${EPOCHREALTIME/[.,]/}
     "$@" >"$destino" 2>"$errores" || falla "failed: $* ($(head -c 300 "$errores"))"
     t1=${EPOCHREALTIME/[.,]/}
+    times >"$tmp/cpu1"
+    c0=$(cpu_de "$tmp/cpu0")
+    c1=$(cpu_de "$tmp/cpu1")
     us=$((t1 - t0))
+    cpu=$((c1 - c0))
     # gp reports errors on standard error and still exits 0; its stack warnings are harmless.
     if grep -v 'Warning' "$errores" | grep -q '\*\*\*'; then
         falla "gp reported an error: $(head -c 300 "$errores")"
@@ -85,6 +101,7 @@ como_maximo() { awk -v x="$1" -v lim="$2" 'BEGIN { exit !(x <= lim) }'; }
 
 cumplidos=0
 casos=0
+fallidos=()
 fila() { printf '%-36s %11s %11s %7s  %-22s %s\n' "$@"; }
 
 # One result line: label, quelda's value, the peer's value (or "-"), the target text, and
@@ -97,6 +114,7 @@ veredicto() {
         fila "$etiqueta" "$nuestro" "$suyo" "$razon" "$objetivo" PASS
     else
         fila "$etiqueta" "$nuestro" "$suyo" "$razon" "$objetivo" FAIL
+        fallidos+=("$etiqueta ($objetivo)")
     fi
 }
 
@@ -120,7 +138,8 @@ bajo_segundos() {
 # Semiprimes "N p q", p < q, two primes of the same number of digits, from gp:
 #   semi(d, s) = my(a = sqrtint(10^(d-1)) + 1, b = sqrtint(10^d - 1));
 #                setrand(s); p = randomprime([a, b]); q = randomprime([a, b]); p*q
-# with s = 1, 2, 3 for each size d. Read through a name reference in factoriza_tamano.
+# with s = 1, 2, 3 for each size d (80 digits: s = 1; 90 digits: s = 90). Read through a name
+# reference in factoriza_tamano.
 # shellcheck disable=SC2034
 {
     semiprimos_30=(
@@ -151,16 +170,21 @@ bajo_segundos() {
     semiprimos_80=(
         "80173080100597171440822270490667155981433344128898103445358867036101021004801529 8782676462582583763742495695671122054411 9128547595048483960127508707114942534539"
     )
+    semiprimos_90=(
+        "154474608561008809128250846488413094002833444363260147247358686862197714065436248507295919 354197704731698426780161583877182123141323447 436125379971115099956960012303664587952261577"
+    )
 }
 
 # Factors every semiprime of a size factor_runs times on each side; leaves all quelda times
-# in $todas_q and all PARI times in $todas_p, and the slowest per-semiprime medians in
-# $peor_q and $peor_p.
+# in $todas_q and all PARI times in $todas_p (wall), their CPU times in $cpus_q and $cpus_p,
+# and the slowest per-semiprime medians in $peor_q and $peor_p.
 factoriza_tamano() {
-    local digitos=$1 veces=${2:-$factor_runs} entrada n p q i tq tp mq mp
+    local digitos=$1 veces=${2:-$factor_runs} presupuesto=${3:-3600} entrada n p q i tq tp mq mp
     local -n lista=semiprimos_$digitos
     todas_q=()
     todas_p=()
+    cpus_q=()
+    cpus_p=()
     peor_q=0
     peor_p=0
     for entrada in "${lista[@]}"; do
@@ -168,22 +192,48 @@ factoriza_tamano() {
         tq=()
         tp=()
         for ((i = 0; i < veces; i++)); do
-            cronometra "$num" factor "$n" --budget 3600
+            cronometra "$num" factor "$n" --budget "$presupuesto"
             exige "$p^1"$'\n'"$q^1" "quelda-num factor"
             tq+=("$us")
-            cronometra pari "factorint($n)"
-            contiene "gp factorint" "$p" "$q"
-            tp+=("$us")
+            cpus_q+=("$cpu")
+            if [[ -z ${sin_pari:-} ]]; then
+                cronometra pari "factorint($n)"
+                contiene "gp factorint" "$p" "$q"
+                tp+=("$us")
+                cpus_p+=("$cpu")
+            fi
         done
         mq=$(mediana "${tq[@]}")
-        mp=$(mediana "${tp[@]}")
         if ((mq > peor_q)); then peor_q=$mq; fi
-        if ((mp > peor_p)); then peor_p=$mp; fi
-        fila "  ${digitos} digits ${n:0:12}..." "$(segundos "$mq")" "$(segundos "$mp")" \
-            "$(cociente "$mq" "$mp")" "" ""
+        if [[ -z ${sin_pari:-} ]]; then
+            mp=$(mediana "${tp[@]}")
+            if ((mp > peor_p)); then peor_p=$mp; fi
+            fila "  ${digitos} digits ${n:0:12}..." "$(segundos "$mq")" "$(segundos "$mp")" \
+                "$(cociente "$mq" "$mp")" "" ""
+        else
+            fila "  ${digitos} digits ${n:0:12}..." "$(segundos "$mq")" - - "" ""
+        fi
         todas_q+=("${tq[@]}")
         todas_p+=("${tp[@]}")
     done
+}
+
+# The CPU time of a size (user + sys, whole processes) against PARI's: the median ratio, and
+# a target where one is given.
+cpu_contra_pari() {
+    local digitos=$1 limite=${2:-} mq mp r cumple
+    mq=$(mediana "${cpus_q[@]}")
+    mp=$(mediana "${cpus_p[@]}")
+    ((mp > 0)) || return 0
+    r=$(cociente "$mq" "$mp")
+    if [[ -z $limite ]]; then
+        fila "  CPU ${digitos} digits (median)" "$(segundos "$mq")" "$(segundos "$mp")" "$r" \
+            "(reported)" ""
+        return
+    fi
+    como_maximo "$r" "$limite" && cumple=0 || cumple=1
+    veredicto "  CPU ${digitos} digits (median)" "$(segundos "$mq")" "$(segundos "$mp")" "$r" \
+        "cpu <= $limite x PARI" "$cumple"
 }
 
 # The whole-run median of each size against PARI's, with the target ratio of that size.
@@ -198,6 +248,10 @@ caso_factor_semiprimos() {
         factoriza_tamano "$digitos"
         contra_par "factor ${digitos} digits (median)" "$limite" PARI \
             "$(mediana "${todas_q[@]}")" "$(mediana "${todas_p[@]}")"
+        case $digitos in
+            60 | 70) cpu_contra_pari "$digitos" 0.5 ;;
+            *) cpu_contra_pari "$digitos" ;;
+        esac
     done
 }
 
@@ -205,9 +259,42 @@ caso_factor_semiprimos() {
 caso_factor_80() {
     ((factor80_runs > 0)) || return 0
     factoriza_tamano 80 "$factor80_runs"
-    fila "factor 80 digits (median)" "$(segundos "$(mediana "${todas_q[@]}")")" \
-        "$(segundos "$(mediana "${todas_p[@]}")")" \
-        "$(cociente "$(mediana "${todas_q[@]}")" "$(mediana "${todas_p[@]}")")" "(reported)" ""
+    local t cumple
+    t=$(mediana "${todas_q[@]}")
+    if (($(nproc) >= 15)); then
+        awk -v us="$t" 'BEGIN { exit !(us <= 10e6) }' && cumple=0 || cumple=1
+        veredicto "factor 80 digits (median)" "$(segundos "$t")" \
+            "$(segundos "$(mediana "${todas_p[@]}")")" \
+            "$(cociente "$t" "$(mediana "${todas_p[@]}")")" "<= 10 s (15 cores)" "$cumple"
+    else
+        fila "factor 80 digits (median)" "$(segundos "$t")" \
+            "$(segundos "$(mediana "${todas_p[@]}")")" \
+            "$(cociente "$t" "$(mediana "${todas_p[@]}")")" "(reported)" ""
+    fi
+    cpu_contra_pari 80 0.5
+    memoria_80
+}
+
+# Peak resident memory of one quelda-num factor of the 80-digit semiprime (GNU time).
+memoria_80() {
+    [[ -x /usr/bin/time ]] || return 0
+    local n
+    read -r n _ <<<"${semiprimos_80[0]}"
+    /usr/bin/time -f '%M' -o "$tmp/memoria" "$num" factor "$n" --budget 3600 >/dev/null
+    fila "  peak memory, 80 digits" "$(awk '{ printf "%.0f MB", $1 / 1024 }' "$tmp/memoria")" - - \
+        "(reported)" ""
+}
+
+# 90 digits within the default budget of 60 s (quelda alone: PARI needs far longer); only on
+# a machine with 15 cores or more, as the target is set for one (FACTOR90_RUNS, 1; 0: left out).
+caso_factor_90() {
+    ((${FACTOR90_RUNS:-1} > 0 && $(nproc) >= 15)) || return 0
+    local t cumple
+    sin_pari=1 factoriza_tamano 90 "${FACTOR90_RUNS:-1}" 60
+    t=$(mediana "${todas_q[@]}")
+    awk -v us="$t" 'BEGIN { exit !(us < 60e6) }' && cumple=0 || cumple=1
+    veredicto "factor 90 digits (default budget)" "$(segundos "$t")" - - "< 60 s (15 cores)" \
+        "$cumple"
 }
 
 # 2^2 · 145487 · p^3 · q^2 with p and q of 21 digits (gp: setrand(7), randomprime in
@@ -341,6 +428,7 @@ primesieve 100 --quiet >/dev/null
 fila case quelda peer ratio target result
 caso_factor_semiprimos
 caso_factor_80
+caso_factor_90
 caso_factor_potencias
 caso_phi
 caso_primo_aleatorio
@@ -349,3 +437,7 @@ caso_lista_primos
 caso_potencia
 echo
 echo "${cumplidos} of ${casos} targets met"
+if ((${#fallidos[@]} > 0)); then
+    echo "missed:"
+    printf '  %s\n' "${fallidos[@]}"
+fi

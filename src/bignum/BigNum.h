@@ -8,6 +8,7 @@
 // The library may be called from several threads at once.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,38 @@ int16_t Factors(const std::string& n, std::vector<std::string>& primos,
                 std::vector<std::string>& exponentes, const std::atomic<bool>* parar = nullptr);
 // Euler's φ(n) for n ≥ 1; needs a complete factorization within the budget; fails otherwise.
 int EulerFi(const std::string& n, std::string& resultado, const std::atomic<bool>* parar = nullptr);
+// What the factorization engine is doing (Factors, EulerFi, Fi()), told while it works to
+// the notice given for the calling thread. `cifras` is the size of the piece at hand (of n
+// for trial division and for the result).
+struct EtapaFactorizacion {
+    enum class Fase { Division, Rho, Ecm, Criba, Algebra, Resultado };
+    Fase fase = Fase::Division;
+    int cifras = 0;
+    // ECM: `curva` curves of the `curvas` of the level with bound `b1` are done.
+    int curva = 0, curvas = 0;
+    double b1 = 0;
+    // The sieve: relations found of those needed (0 of 0 for FLINT's sieve, which tells
+    // nothing until it ends).
+    int relaciones = 0, necesarias = 0;
+    // The result: whether the factorization is complete.
+    bool completa = false;
+};
+using AvisoFactorizacion = std::function<void(const EtapaFactorizacion&)>;
+// The notice of the calling thread (nullptr: none). It is called on that thread, at every
+// change of stage and whenever a count changes (up to a few hundred times a second, so it
+// must be cheap and throttle what it shows); the last call of a factorization is its result.
+void FijaAvisoDelHilo(const AvisoFactorizacion* aviso);
+
+// How the last factorization on the calling thread ended. `motivo` says, for the user, what
+// failed (empty when nothing did): with Fallo it is why the run is incomplete; a complete run
+// may carry it too when another way made up for what failed.
+struct FinFactorizacion {
+    enum class Causa { Completa, Presupuesto, Parada, Fallo };
+    Causa causa = Causa::Completa;
+    std::string motivo;
+};
+FinFactorizacion UltimaFactorizacion();
+
 // The effort budget in seconds shared by Factors, EulerFi and Fi() in expressions (default 60).
 void FijaPresupuestoFactorizacion(double segundos);
 double PresupuestoFactorizacion();
@@ -80,7 +113,8 @@ int ToBasis(int32_t base, const std::string& n, std::string& resultado);
 // gcd(a, b) ≥ 0.
 int BMcd(const std::string& a, const std::string& b, std::string& resultado);
 // a^e mod m in [0, m); fails for m ≤ 0; a negative e uses the inverse when it exists.
-int PowMod(const std::string& a, const std::string& e, const std::string& m, std::string& resultado);
+int PowMod(const std::string& a, const std::string& e, const std::string& m,
+           std::string& resultado);
 // x, y and g ≥ 0 with x·a + y·b = g.
 int BExMcd(const std::string& a, const std::string& b, std::string& x, std::string& y,
            std::string& g);

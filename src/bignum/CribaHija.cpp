@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -99,12 +100,25 @@ void Mata(pid_t pid) {
     Recoge(pid);
 }
 
-// Reads the child's output until it exits; false when it failed, flooded the pipe or had to
-// be killed because the caller stopped.
-bool EsperaHija(pid_t pid, int tubo, const std::function<bool()>& seguir, std::string& salida) {
+std::string ComoTermino(int estado) {
+    if (WIFSIGNALED(estado))
+        return "la criba terminó por la señal " + std::to_string(WTERMSIG(estado)) + " (" +
+               strsignal(WTERMSIG(estado)) + ")";
+    return "la criba terminó sin resultado (código " + std::to_string(WEXITSTATUS(estado)) + ")";
+}
+
+// Reads the child's output until it exits; false when it failed (with why in `fallo`),
+// flooded the pipe or had to be killed because the caller stopped (no `fallo`).
+bool EsperaHija(pid_t pid, int tubo, const std::function<bool()>& seguir, std::string& salida,
+                std::string& fallo) {
     bool abierto = true;
     for (;;) {
-        if (gSenal.load() != 0 || !seguir() || salida.size() > kSalidaMaxima) {
+        if (salida.size() > kSalidaMaxima) {
+            Mata(pid);
+            fallo = "la criba escribió más de lo que cabe en una respuesta";
+            return false;
+        }
+        if (gSenal.load() != 0 || !seguir()) {
             Mata(pid);
             return false;
         }
@@ -121,15 +135,23 @@ bool EsperaHija(pid_t pid, int tubo, const std::function<bool()>& seguir, std::s
         }
         int estado = 0;
         const pid_t hecho = waitpid(pid, &estado, WNOHANG);
-        if (hecho == pid) return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+        if (hecho == pid) {
+            if (WIFEXITED(estado) && WEXITSTATUS(estado) == 0) return true;
+            fallo = ComoTermino(estado);
+            return false;
+        }
         // With SIGCHLD ignored the child reaps itself and its status is lost: trust the output.
-        if (hecho < 0 && errno == ECHILD) return !salida.empty();
+        if (hecho < 0 && errno == ECHILD) {
+            if (salida.empty()) fallo = "la criba terminó sin resultado";
+            return !salida.empty();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
+// The child's process id, or -1 with the spawn's error in `error`.
 pid_t LanzaHija(const std::string& programa, const std::string& carpeta, int tubo,
-                std::vector<std::string> argumentos) {
+                std::vector<std::string> argumentos, int& error) {
     posix_spawn_file_actions_t acciones;
     posix_spawn_file_actions_init(&acciones);
     posix_spawn_file_actions_addopen(&acciones, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -152,8 +174,8 @@ pid_t LanzaHija(const std::string& programa, const std::string& carpeta, int tub
     argv.push_back(nullptr);
     pid_t pid = -1;
     const bool conRuta = programa.find('/') != std::string::npos;
-    const int error =
-        conRuta ? posix_spawn(&pid, programa.c_str(), &acciones, &atributos, argv.data(), environ)
+    error = conRuta
+                ? posix_spawn(&pid, programa.c_str(), &acciones, &atributos, argv.data(), environ)
                 : posix_spawnp(&pid, programa.c_str(), &acciones, &atributos, argv.data(), environ);
     posix_spawnattr_destroy(&atributos);
     posix_spawn_file_actions_destroy(&acciones);
@@ -216,32 +238,62 @@ void LimpiaCarpetasHuerfanas(const std::string& carpeta) {
     }
 }
 
-std::vector<Z> CribaEnHija(const std::string& programa, const Z& n, int hilos,
-                           const std::function<bool()>& seguir) {
+// The temporary folder the child's folder goes into, or empty with why in `fallo`.
+fs::path CarpetaTemporal(std::string& fallo) {
     std::error_code error;
-    const fs::path temporal = fs::temp_directory_path(error);
-    if (error || programa.empty()) return {};
+    fs::path temporal = fs::temp_directory_path(error);
+    if (!error) return temporal;
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string cual = tmpdir && *tmpdir ? std::string(tmpdir) : "/tmp";
+    fallo = "la carpeta temporal «" + cual + "» " +
+            (error == std::errc::no_such_file_or_directory ? std::string("no existe")
+                                                           : "no sirve: " + error.message()) +
+            " (TMPDIR)";
+    return {};
+}
+
+ResultadoCribaHija CribaEnHija(const std::string& programa, const Z& n, int hilos,
+                               const std::function<bool()>& seguir) {
+    ResultadoCribaHija r;
+    if (programa.empty()) {
+        r.fallo = "no se sabe dónde está quelda-num, el programa de la criba (QUELDA_NUM)";
+        return r;
+    }
+    const fs::path temporal = CarpetaTemporal(r.fallo);
+    if (temporal.empty()) return r;
     LimpiaCarpetasHuerfanas(temporal.string());
     std::string plantilla =
         (temporal / (std::string(kPrefijo) + std::to_string(getpid()) + "-XXXXXX")).string();
-    if (!mkdtemp(plantilla.data())) return {};
+    if (!mkdtemp(plantilla.data())) {
+        r.fallo = "no se pudo crear una carpeta en «" + temporal.string() + "»: " + strerror(errno);
+        return r;
+    }
+    std::error_code error;
     int tubo[2];
     if (pipe2(tubo, O_CLOEXEC) != 0) {
+        r.fallo = std::string("no se pudo comunicar con la criba: ") + strerror(errno);
         fs::remove_all(plantilla, error);
-        return {};
+        return r;
     }
+    int errorLanzando = 0;
     const pid_t pid =
         LanzaHija(programa, plantilla, tubo[1],
-                  {programa, "__criba", n.str(), std::to_string(hilos), std::to_string(getpid())});
+                  {programa, "__criba", n.str(), std::to_string(hilos), std::to_string(getpid())},
+                  errorLanzando);
     close(tubo[1]);
-    if (pid > 0) AnotaGrupo(pid);
+    if (pid > 0)
+        AnotaGrupo(pid);
+    else
+        r.fallo = "no se pudo iniciar «" + programa + "»: " + strerror(errorLanzando);
     std::string salida;
-    const bool bien = pid > 0 && EsperaHija(pid, tubo[0], seguir, salida);
+    const bool bien = pid > 0 && EsperaHija(pid, tubo[0], seguir, salida, r.fallo);
     if (pid > 0) BorraGrupo(pid);
     close(tubo[0]);
     fs::remove_all(plantilla, error);
     RematarSiHuboSenal();
-    return bien ? LeeFactores(salida) : std::vector<Z>{};
+    if (bien) r.factores = LeeFactores(salida);
+    if (bien && r.factores.empty()) r.fallo = "la criba no dio ningún factor";
+    return r;
 }
 
 void TerminaConLaCribaAnteSenales() {

@@ -8,11 +8,18 @@
 
 #include "bignum/Enteros.h"
 
+// What became of a sieve in the child: the factors it found, or none, and then why (empty
+// when it was stopped: no failure).
+struct ResultadoCribaHija {
+    std::vector<Z> factores;
+    std::string fallo;
+};
+
 // Runs the sieve on n with that many threads in a child (the program `programa`, normally
-// quelda-num) until it ends or `seguir` answers false. The factors it found, or nothing when
-// the child could not run, failed or was stopped; its folder is gone either way.
-std::vector<Z> CribaEnHija(const std::string& programa, const Z& n, int hilos,
-                           const std::function<bool()>& seguir);
+// quelda-num) until it ends or `seguir` answers false. Nothing when the child could not run,
+// failed or was stopped; its folder is gone either way.
+ResultadoCribaHija CribaEnHija(const std::string& programa, const Z& n, int hilos,
+                               const std::function<bool()>& seguir);
 
 // The child side: `quelda-num __criba N HILOS PADRE`. Returns the exit code.
 int EjecutaCribaHija(int argc, char** argv);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -80,6 +81,11 @@ struct Limite {
     }
     // Whether a step that cannot be interrupted and takes about `segundos` still fits.
     bool cabe(double segundos) const { return !agotado() && (sinFin || Dentro(segundos) <= fin); }
+    // Seconds left (infinity without a deadline).
+    double restante() const {
+        if (sinFin) return std::numeric_limits<double>::infinity();
+        return std::max(0.0, std::chrono::duration<double>(fin - Reloj::now()).count());
+    }
 };
 
 // One Miller-Rabin round on a number of this many digits takes about 0.7 s at 5000 digits,
@@ -127,7 +133,23 @@ struct Trabajo {
     std::vector<Pieza> abiertas;
     Limite limite;
     flint_rand_t azar;
+    const AvisoFactorizacion* aviso = nullptr;
+    // What failed on the way, for the user.
+    std::string fallo;
+
+    void Anuncia(const EtapaFactorizacion& etapa) const {
+        if (aviso && *aviso) (*aviso)(etapa);
+    }
+    void Anuncia(EtapaFactorizacion::Fase fase, int cifras) const {
+        EtapaFactorizacion etapa;
+        etapa.fase = fase;
+        etapa.cifras = cifras;
+        Anuncia(etapa);
+    }
 };
+
+thread_local const AvisoFactorizacion* tAviso = nullptr;
+thread_local FinFactorizacion tUltima;
 
 Z DesdePalabra(ulong x) {
     Z z;
@@ -244,6 +266,7 @@ void FactorizaPalabra(Trabajo& t, ulong x, uint64_t veces) {
 // A few milliseconds of Brent's rho: it catches the factors just above trial division.
 bool Rho(Trabajo& t, const Z& c, Z& factor) {
     if (!t.limite.cabe(0.25 * SegundosMr(Digitos(c)))) return false;
+    t.Anuncia(EtapaFactorizacion::Fase::Rho, Digitos(c));
     const slong limbs = std::max<slong>(1, fmpz_size(c));
     const mp_limb_t iteraciones =
         mp_limb_t(std::clamp<slong>((1 << 18) / (limbs * limbs), 256, 1 << 14));
@@ -252,21 +275,19 @@ bool Rho(Trabajo& t, const Z& c, Z& factor) {
            fmpz_cmp_ui(factor, 1) > 0 && fmpz_cmp(factor, c) < 0;
 }
 
-// Seconds the sieve needs for a number of this many digits on this machine's class of
-// hardware. Ours, on every core: about 0.2 s at 60 digits on 15 cores and ten times more
-// every ten digits; its threads share the caches, so 2 cores take five times as long, not
-// seven and a half. FLINT's above its range: about 1 s at 60 digits and seven times more
-// every ten digits.
-double TiempoCriba(int digitos) {
-    if (CribaPropia(digitos))
-        return 0.2 * std::pow(10.0, (digitos - 60) / 9.5) * std::pow(15.0 / Nucleos(), 0.8);
-    return std::pow(10.0, (digitos - 60) / 11.8);
-}
+// The tests' own expected sieve time for every piece (0: the model below).
+std::atomic<double> gTiempoCribaFijo{0};
 
-// Whether the sieve might finish in the budget left, even if the estimate is four times too
-// pessimistic; otherwise starting it would only keep the cores busy until the deadline.
-bool CribaPosible(const Limite& limite, int digitos) {
-    return limite.cabe(TiempoCriba(digitos) / 4);
+// Seconds the sieve needs for a number of this many digits on this machine's class of
+// hardware. Ours: about 1.5 s of CPU at 60 digits and nine times more every ten digits (11 s
+// at 70, 100 s at 80), spread over the cores; its threads share the caches, so they scale as
+// the cores to the power 0.8 (2 cores take 1.8 times less, 15 cores 8.8 times). FLINT's above
+// its range: about 1 s at 60 digits and seven times more every ten digits.
+double TiempoCriba(int digitos) {
+    if (const double fijo = gTiempoCribaFijo.load(); fijo > 0) return fijo;
+    if (CribaPropia(digitos))
+        return 1.5 * std::pow(10.0, (digitos - 60) / 10.5) / std::pow(Nucleos(), 0.8);
+    return std::pow(10.0, (digitos - 60) / 11.8);
 }
 
 // Threads for our sieve: on small numbers a thread's start costs about what it brings (below
@@ -316,36 +337,91 @@ std::string ProgramaCriba() {
     return (propio.parent_path() / "quelda-num").string();
 }
 
-// The quadratic sieve that suits the piece's size, until it ends or the budget does.
-bool Criba(Trabajo& t, const Pieza& pieza, std::vector<Z>& divisores) {
+// Our sieve, in-process, with its progress told.
+bool CribaNuestra(Trabajo& t, const Pieza& pieza, std::vector<Z>& divisores) {
     const int digitos = Digitos(pieza.valor);
-    const auto seguir = [&] { return !t.limite.agotado(); };
-    if (CribaPropia(digitos)) {
-        Z factor;
-        if (!CribaCuadratica(pieza.valor, HilosCribaPropia(digitos), seguir, factor)) return false;
-        divisores = {factor};
-        return true;
-    }
-    divisores = CribaEnHija(ProgramaCriba(), pieza.valor, HilosCriba(digitos), seguir);
-    return !divisores.empty();
+    Z factor;
+    const bool hallado = CribaCuadratica(
+        pieza.valor, HilosCribaPropia(digitos), [&] { return !t.limite.agotado(); }, factor,
+        [&](const AvanceCriba& a) {
+            EtapaFactorizacion etapa;
+            etapa.fase =
+                a.algebra ? EtapaFactorizacion::Fase::Algebra : EtapaFactorizacion::Fase::Criba;
+            etapa.cifras = digitos;
+            etapa.relaciones = a.relaciones;
+            etapa.necesarias = a.necesarias;
+            t.Anuncia(etapa);
+        });
+    if (hallado) divisores = {factor};
+    return hallado;
 }
 
-// Above that: ECM for a share of the expected sieve time (all of the budget when the sieve
-// cannot finish in it), then the sieve.
-bool EcmYCriba(Trabajo& t, Pieza& pieza, std::vector<Z>& divisores) {
+// The quadratic sieve that suits the piece's size, until it ends or the budget does. When
+// FLINT's sieve cannot run in its child, ours takes the piece if it is within its range.
+bool Criba(Trabajo& t, const Pieza& pieza, std::vector<Z>& divisores) {
     const int digitos = Digitos(pieza.valor);
-    const bool criba = CribaPosible(t.limite, digitos);
-    const auto tope = criba ? Dentro(kParteEcm * TiempoCriba(digitos)) : Reloj::time_point::max();
-    Z factor;
-    if (EcmEnHilos(
-            pieza.valor, pieza.curvasEcm, Nucleos(),
-            [&] { return t.limite.cabe(4 * SegundosMr(digitos)) && Reloj::now() < tope; },
-            factor)) {
-        divisores = {factor};
+    if (CribaPropia(digitos)) return CribaNuestra(t, pieza, divisores);
+    t.Anuncia(EtapaFactorizacion::Fase::Criba, digitos);
+    ResultadoCribaHija r = CribaEnHija(ProgramaCriba(), pieza.valor, HilosCriba(digitos),
+                                       [&] { return !t.limite.agotado(); });
+    if (!r.factores.empty()) {
+        divisores = std::move(r.factores);
         return true;
     }
-    if (!criba || !CribaPosible(t.limite, digitos)) return false;
-    return Criba(t, pieza, divisores);
+    if (r.fallo.empty()) return false;
+    if (t.fallo.empty()) t.fallo = "la criba de FLINT no pudo hacerse: " + r.fallo;
+    return digitos <= kCifrasMaximasCriba && CribaNuestra(t, pieza, divisores);
+}
+
+// Above that: ECM, then the sieve, decided again after each stage with the budget that is
+// left (PlanEcmCriba), so that ECM never eats the time the sieve was counted on to have.
+bool EcmYCriba(Trabajo& t, Pieza& pieza, std::vector<Z>& divisores) {
+    const int digitos = Digitos(pieza.valor);
+    const double tiempoCriba = TiempoCriba(digitos);
+    double ecmHecho = 0;
+    bool ecmAcabado = false;
+    while (!t.limite.agotado()) {
+        const PlanEcmCriba plan = PlanEcmCriba::Para(t.limite.restante(), tiempoCriba, ecmHecho);
+        if (plan.segundosEcm > 0 && !ecmAcabado) {
+            const auto inicio = Reloj::now();
+            const auto tope = plan.criba ? Dentro(plan.segundosEcm) : Reloj::time_point::max();
+            Z factor;
+            bool parado = false;
+            const bool hallado = EcmEnHilos(
+                pieza.valor, pieza.curvasEcm, Nucleos(),
+                [&] {
+                    parado = !t.limite.cabe(4 * SegundosMr(digitos)) || Reloj::now() >= tope;
+                    return !parado;
+                },
+                factor,
+                [&](int hechas) {
+                    const PuestoEcm puesto = PuestoDeCurvas(hechas);
+                    EtapaFactorizacion etapa;
+                    etapa.fase = EtapaFactorizacion::Fase::Ecm;
+                    etapa.cifras = digitos;
+                    etapa.curva = puesto.curva;
+                    etapa.curvas = puesto.curvas;
+                    etapa.b1 = puesto.b1;
+                    t.Anuncia(etapa);
+                });
+            if (hallado) {
+                divisores = {factor};
+                return true;
+            }
+            ecmHecho += std::chrono::duration<double>(Reloj::now() - inicio).count();
+            if (t.limite.agotado()) return false;
+            // ECM ended its share with the sieve planned after it: the sieve follows, even
+            // if the last curve took a few milliseconds to let go.
+            if (parado && plan.criba) return Criba(t, pieza, divisores);
+            // Otherwise the schedule ran out (nothing more to expect from ECM), and what is
+            // left decides whether the sieve may still run.
+            ecmAcabado = !parado;
+            continue;
+        }
+        if (plan.criba) return Criba(t, pieza, divisores);
+        if (ecmAcabado) return false;
+    }
+    return false;
 }
 
 // A composite piece that is not a perfect power. Small ones go to the sieve at once; above,
@@ -425,6 +501,14 @@ void OrdenaPrimos(std::vector<std::pair<Z, uint64_t>>& primos) {
     primos = std::move(unidos);
 }
 
+FinFactorizacion Fin(const Trabajo& t, bool completa) {
+    using Causa = FinFactorizacion::Causa;
+    if (completa) return {Causa::Completa, t.fallo};
+    if (t.limite.parar && t.limite.parar->load()) return {Causa::Parada, t.fallo};
+    if (!t.fallo.empty()) return {Causa::Fallo, t.fallo};
+    return {Causa::Presupuesto, {}};
+}
+
 Factorizacion Resultado(Trabajo& t) {
     OrdenaPrimos(t.primos);
     Factorizacion r;
@@ -438,6 +522,7 @@ Factorizacion Resultado(Trabajo& t) {
         r.factores.emplace_back(resto.str(), 1);
         r.completa = false;
     }
+    r.fin = Fin(t, r.completa);
     return r;
 }
 
@@ -453,15 +538,20 @@ void SiembraAzar(flint_rand_t azar) {
 Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
                               const std::atomic<bool>* parar) {
     Z z;
-    if (!LeeEntero(n, z)) return Factorizacion{{}, false};
+    if (!LeeEntero(n, z)) {
+        tUltima = {FinFactorizacion::Causa::Fallo, "no es un número entero"};
+        return Factorizacion{{}, false, tUltima};
+    }
     fmpz_abs(z, z);
-    if (fmpz_cmp_ui(z, 2) < 0) return {};
     Trabajo t;
+    t.aviso = tAviso;
     t.limite = CreaLimite(presupuesto, parar);
+    const int cifras = Digitos(z);
+    t.Anuncia(EtapaFactorizacion::Fase::Division, cifras);
     flint_randinit(t.azar);
     SiembraAzar(t.azar);
-    DivisionTentativa(t, z);
-    if (!fmpz_is_one(z)) t.abiertas.push_back({z, 1});
+    if (fmpz_cmp_ui(z, 2) >= 0) DivisionTentativa(t, z);
+    if (fmpz_cmp_ui(z, 1) > 0) t.abiertas.push_back({z, 1});
     while (!t.limite.agotado()) {
         const std::optional<size_t> i = Siguiente(t);
         if (!i) break;
@@ -470,7 +560,34 @@ Factorizacion FactorizaEntero(const std::string& n, double presupuesto,
         Procesa(t, std::move(pieza));
     }
     flint_randclear(t.azar);
-    return Resultado(t);
+    Factorizacion r = Resultado(t);
+    tUltima = r.fin;
+    EtapaFactorizacion etapa;
+    etapa.fase = EtapaFactorizacion::Fase::Resultado;
+    etapa.cifras = cifras;
+    etapa.completa = r.completa;
+    t.Anuncia(etapa);
+    return r;
+}
+
+void FijaAvisoDelHilo(const AvisoFactorizacion* aviso) {
+    tAviso = aviso;
+}
+
+FinFactorizacion UltimaFactorizacion() {
+    return tUltima;
+}
+
+PlanEcmCriba PlanEcmCriba::Para(double restante, double tiempoCriba, double ecmHecho) {
+    constexpr double kFraccionPosible = 0.25;
+    const double minimo = kFraccionPosible * tiempoCriba;
+    if (!(restante >= minimo)) return {std::max(0.0, restante), false};
+    const double ecm = std::min(kParteEcm * tiempoCriba - ecmHecho, restante - minimo);
+    return {std::max(0.0, ecm), true};
+}
+
+void FijaTiempoCribaEsperado(double segundos) {
+    gTiempoCribaFijo = segundos > 0 ? segundos : 0;
 }
 
 void FijaCifrasCribaHija(int cifras) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -77,8 +78,17 @@ struct Mpz {
 
 }  // namespace
 
-bool EcmEnHilos(const Z& n, int& curvas, int hilos, const std::function<bool()>& seguir,
-                Z& factor) {
+PuestoEcm PuestoDeCurvas(int hechas) {
+    for (const NivelEcm& nivel : kNiveles) {
+        if (hechas < nivel.curvas) return {nivel.b1, hechas, nivel.curvas};
+        hechas -= nivel.curvas;
+    }
+    const NivelEcm& ultimo = std::end(kNiveles)[-1];
+    return {ultimo.b1, ultimo.curvas, ultimo.curvas};
+}
+
+bool EcmEnHilos(const Z& n, int& curvas, int hilos, const std::function<bool()>& seguir, Z& factor,
+                const std::function<void(int)>& avance) {
     Mpz numero;
     fmpz_get_mpz(numero.v, n);
     std::atomic<int> siguiente{curvas}, hechas{curvas};
@@ -124,7 +134,9 @@ bool EcmEnHilos(const Z& n, int& curvas, int hilos, const std::function<bool()>&
             trabaja(semillas[size_t(h)]);
             vivos.fetch_sub(1);
         });
+    int contadas = -1;
     while (vivos.load() > 0) {
+        if (avance && hechas.load() != contadas) avance(contadas = hechas.load());
         if (!seguir()) abandona = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -9,4 +9,15 @@
 // schedule ends, or `seguir` (asked only on the calling thread, every few milliseconds)
 // answers false; a curve under way is then abandoned. `curvas` ends as the number of curves
 // of the schedule that have been run on n.
-bool EcmEnHilos(const Z& n, int& curvas, int hilos, const std::function<bool()>& seguir, Z& factor);
+// `avance`, when given, hears on the calling thread how many curves of the schedule are done,
+// whenever that changes.
+bool EcmEnHilos(const Z& n, int& curvas, int hilos, const std::function<bool()>& seguir, Z& factor,
+                const std::function<void(int)>& avance = {});
+
+// Where the schedule stands after `hechas` curves: the bound B1 of the level under way and
+// how many of that level's `curvas` are done (the last level, all done, past its end).
+struct PuestoEcm {
+    double b1 = 0;
+    int curva = 0, curvas = 0;
+};
+PuestoEcm PuestoDeCurvas(int hechas);

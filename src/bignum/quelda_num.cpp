@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +47,7 @@ const char* const kUso =
     "  --max N             ningún número puede pasar de N\n"
     "  --budget SEGUNDOS   presupuesto de factor, phi y Fi() (60 por defecto; 0 o más)\n"
     "  --precision P       decimales de decimal (100 por defecto)\n"
+    "  --progreso          factor y phi cuentan en la salida de errores qué hacen\n"
     "  -h, --help          esta ayuda; --version: la versión\n"
     "Termina con 0 si todo se calculó, 1 si algún cálculo falló (escribe \"Error\" en su\n"
     "línea y el motivo en la salida de errores) y 2 si la orden está mal escrita.\n";
@@ -64,7 +66,8 @@ struct Fallo {
 struct Linea {
     std::string nombre;
     std::vector<std::string> argumentos;
-    bool conNombre = false, entero = false, soloCuenta = false, ayuda = false, version = false;
+    bool conNombre = false, entero = false, soloCuenta = false, ayuda = false, version = false,
+         progreso = false;
     std::optional<std::string> cota, precision, presupuesto;
 };
 
@@ -291,6 +294,8 @@ Linea Analiza(int argc, char** argv) {
             sinValor(l.entero);
         else if (a == "--count")
             sinValor(l.soloCuenta);
+        else if (a == "--progreso")
+            sinValor(l.progreso);
         else if (a == "--max")
             l.cota = valor();
         else if (a == "--precision")
@@ -312,6 +317,59 @@ void ExigeUso(const Linea& l) {
     soloCon(l.entero, "--entero", "eval");
     soloCon(l.precision.has_value(), "--precision", "decimal");
     soloCon(l.soloCuenta, "--count", "primes");
+    if (l.progreso && l.nombre != "factor" && l.nombre != "phi")
+        throw ErrorDeUso{"--progreso solo vale con factor y phi"};
+}
+
+// One line of standard error per stage of the factorization, and within a stage one every
+// quarter of a second at most; the result always.
+class Progreso {
+public:
+    void operator()(const EtapaFactorizacion& e) {
+        using Fase = EtapaFactorizacion::Fase;
+        const auto ahora = std::chrono::steady_clock::now();
+        if (e.fase == fase_ && e.fase != Fase::Resultado && ahora - ultima_ < kIntervalo) return;
+        fase_ = e.fase;
+        ultima_ = ahora;
+        const int c = e.cifras;
+        switch (e.fase) {
+            case Fase::Division:
+                std::fprintf(stderr, "división por tentativa (%d cifras)\n", c);
+                break;
+            case Fase::Rho:
+                std::fprintf(stderr, "rho de Pollard (%d cifras)\n", c);
+                break;
+            case Fase::Ecm:
+                std::fprintf(stderr, "ECM (%d cifras): %d de %d curvas con B1 = %.0f\n", c, e.curva,
+                             e.curvas, e.b1);
+                break;
+            case Fase::Criba:
+                if (e.necesarias > 0)
+                    std::fprintf(stderr, "criba cuadrática (%d cifras): %d de %d relaciones\n", c,
+                                 e.relaciones, e.necesarias);
+                else
+                    std::fprintf(stderr, "criba cuadrática (%d cifras)\n", c);
+                break;
+            case Fase::Algebra:
+                std::fprintf(stderr, "álgebra lineal (%d cifras): %d relaciones\n", c,
+                             e.relaciones);
+                break;
+            case Fase::Resultado:
+                std::fprintf(stderr, "resultado: %s\n", e.completa ? "completo" : "incompleto");
+                break;
+        }
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kIntervalo{250};
+    std::optional<EtapaFactorizacion::Fase> fase_;
+    std::chrono::steady_clock::time_point ultima_{};
+};
+
+// Why the last factorization fell short (or what another way made up for), on standard error.
+void DiceMotivo() {
+    const FinFactorizacion fin = UltimaFactorizacion();
+    if (!fin.motivo.empty()) std::fprintf(stderr, "quelda-num: %s\n", fin.motivo.c_str());
 }
 
 class Ejecucion {
@@ -408,6 +466,7 @@ std::string Ejecucion::Factores(const std::string& texto, bool enUnaLinea) const
     const std::string n = Numero(texto);
     std::vector<std::string> primos, exponentes;
     const int16_t completa = Factors(n, primos, exponentes);
+    DiceMotivo();
     const char separador = enUnaLinea ? ' ' : '\n';
     std::string r = enUnaLinea ? n + ":" : "";
     const auto anade = [&](std::string_view palabra) {
@@ -426,9 +485,14 @@ std::string Ejecucion::Phi(const std::string& texto) const {
     if (!Positivo(n)) throw Fallo{"phi: N debe ser 1 o mayor, no " + n};
     char segundos[32];
     std::snprintf(segundos, sizeof segundos, "%g", PresupuestoFactorizacion());
-    return Llama([&](std::string& r) { return EulerFi(n, r); },
-                 "phi: " + n + " no se acabó de factorizar en el presupuesto de " + segundos +
-                     " s (--budget)");
+    return Llama(
+        [&](std::string& r) {
+            const int bien = EulerFi(n, r);
+            DiceMotivo();
+            return bien;
+        },
+        "phi: " + n + " no se acabó de factorizar en el presupuesto de " + segundos +
+            " s (--budget)");
 }
 
 std::string Ejecucion::EsPrimo(const std::string& texto) const {
@@ -619,6 +683,8 @@ int main(int argc, char** argv) {
         ExigeUso(linea);
         InitBigNum(kPrecision);
         Ejecucion ejecucion(linea, LeeOpciones(linea));
+        AvisoFactorizacion progreso = Progreso();
+        if (linea.progreso) FijaAvisoDelHilo(&progreso);
         const int codigo = ejecucion.Ejecuta();
         EndBigNum();
         return codigo;

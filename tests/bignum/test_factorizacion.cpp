@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -132,6 +133,7 @@ protected:
         FijaPresupuestoFactorizacion(60);
         FijaProgramaCriba(QUELDA_NUM_PATH);
         FijaCifrasCribaHija(0);
+        FijaTiempoCribaEsperado(0);
         EndBigNum();
     }
 };
@@ -251,16 +253,66 @@ TEST_F(FactoresDeEnteros, ElPresupuestoAgotadoConservaLosPrimosHallados) {
     EXPECT_EQ(r.factores, (Factores{{"2", "3"}, {"65537", "1"}, {d, "1"}}));
 }
 
-TEST_F(FactoresDeEnteros, SinProgramaDeCribaQuedaIncompleta) {
+// With T the sieve's expected time: the sieve is started while T/4 fits in what is left, and
+// ECM first takes 5 % of T, or less, so that T/4 still fits after it.
+TEST(PlanDelPresupuesto, ElEcmNuncaQuitaALaCribaElTiempoConElQueContaba) {
+    struct Fila {
+        double restante, tiempoCriba, ecmHecho;
+        PlanEcmCriba plan;
+    };
+    const double sinFin = std::numeric_limits<double>::infinity();
+    const Fila filas[] = {
+        {60, 100, 0, {5, true}},         // T well inside: the whole share
+        {60, 220, 0, {5, true}},         // T = 3.67 budgets: 60 - 55 leaves exactly 5
+        {60, 236, 0, {1, true}},         // T = 3.93 budgets: only what keeps T/4
+        {60, 240, 0, {0, true}},         // T/4 is all that is left: the sieve at once
+        {55, 220, 5, {0, true}},         // after its share, ECM is done
+        {60, 250, 0, {60, false}},       // the sieve cannot finish: all of it to ECM
+        {30, 220, 5, {30, false}},       // ECM overran: the rest to ECM
+        {sinFin, 1000, 20, {30, true}},  // no deadline
+        {0, 100, 0, {0, false}},
+    };
+    for (const Fila& f : filas) {
+        const PlanEcmCriba plan = PlanEcmCriba::Para(f.restante, f.tiempoCriba, f.ecmHecho);
+        EXPECT_NEAR(plan.segundosEcm, f.plan.segundosEcm, 1e-9)
+            << f.restante << " " << f.tiempoCriba << " " << f.ecmHecho;
+        EXPECT_EQ(plan.criba, f.plan.criba) << f.restante << " " << f.tiempoCriba;
+    }
+}
+
+// A run ends incomplete only once its budget is spent: with the sieve expected at 3.6 budgets
+// it still runs after ECM (and splits the number), and with a sieve that cannot fit, ECM takes
+// the whole budget.
+TEST_F(FactoresDeEnteros, UnaFactorizacionIncompletaGastaSuPresupuesto) {
+    FijaPresupuestoFactorizacion(10);
+    FijaTiempoCribaEsperado(36);
+    const Resultado r = Factoriza(kSemiprimo60);
+    EXPECT_EQ(r.completa, 1);
+    EXPECT_EQ(r.factores.size(), 2u);
+
+    FijaPresupuestoFactorizacion(1.5);
+    FijaTiempoCribaEsperado(1000);
+    const auto inicio = std::chrono::steady_clock::now();
+    // Factors of 35 digits: far beyond what ECM finds in that time.
+    EXPECT_EQ(Factoriza(kSemiprimo70).completa, 0);
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count(),
+              1.5);
+}
+
+// Without FLINT's sieve, ours takes the piece, and the run tells what failed.
+TEST_F(FactoresDeEnteros, SinProgramaDeCribaLaNuestraTomaLaPiezaYDiceQueFallo) {
     FijaProgramaCriba("/no/existe/quelda-num");
     FijaCifrasCribaHija(55);
     const Resultado r = Factoriza(kSemiprimo60);
-    EXPECT_EQ(r.completa, 0);
-    EXPECT_EQ(r.factores, (Factores{{kSemiprimo60, "1"}}));
-    // Below the child's range the sieve runs in-process.
+    EXPECT_EQ(r.completa, 1);
+    EXPECT_EQ(r.factores.size(), 2u);
+    const FinFactorizacion fin = UltimaFactorizacion();
+    EXPECT_EQ(fin.causa, FinFactorizacion::Causa::Completa);
+    EXPECT_NE(fin.motivo.find("no se pudo iniciar «/no/existe/quelda-num»"), std::string::npos)
+        << fin.motivo;
+    // Below the child's range nothing fails.
     EXPECT_EQ(Factoriza(kSemiprimo40).completa, 1);
-    // Rho alone is enough for small factors.
-    EXPECT_EQ(Factoriza("1000000016000000063").completa, 1);
+    EXPECT_EQ(UltimaFactorizacion().motivo, "");
 }
 
 TEST_F(FactoresDeEnteros, LocalizaLaCribaPorLaVariableDeEntornoYPorRutaRelativa) {
@@ -360,6 +412,97 @@ TEST_F(CribaLimpia, LaParadaDesdeOtroHiloInterrumpeLaCribaYConservaLosPrimosHall
     EsperaLimpio();
 }
 
+// Without a temporary folder the child cannot start: a piece beyond our sieve's range stays
+// open, and the run says why; within it, ours takes the piece.
+TEST_F(CribaLimpia, SinCarpetaTemporalLaFactorizacionDicePorQue) {
+    setenv("TMPDIR", "/no/existe", 1);
+    FijaTiempoCribaEsperado(1);  // so that the sieve's turn comes at once
+    FijaPresupuestoFactorizacion(20);
+    const std::string n = Valor("(10^55+21)*(10^56+3)");  // two primes, 112 digits
+    const Resultado r = Factoriza(n);
+    EXPECT_EQ(r.completa, 0);
+    EXPECT_EQ(r.factores, (Factores{{n, "1"}}));
+    const FinFactorizacion fin = UltimaFactorizacion();
+    EXPECT_EQ(fin.causa, FinFactorizacion::Causa::Fallo);
+    EXPECT_EQ(fin.motivo,
+              "la criba de FLINT no pudo hacerse: la carpeta temporal «/no/existe» no existe "
+              "(TMPDIR)");
+
+    EXPECT_EQ(Factoriza(kSemiprimo60).completa, 1);
+    EXPECT_EQ(UltimaFactorizacion().causa, FinFactorizacion::Causa::Completa);
+    EXPECT_NE(UltimaFactorizacion().motivo.find("«/no/existe» no existe"), std::string::npos);
+    EsperaLimpio();
+}
+
+// How a run ended: a budget that ran out and a stop are no failures, and say nothing.
+TEST_F(FactoresDeEnteros, ElFinDeUnaFactorizacionDiceSuCausa) {
+    EXPECT_EQ(Factoriza("360").completa, 1);
+    EXPECT_EQ(UltimaFactorizacion().causa, FinFactorizacion::Causa::Completa);
+    FijaPresupuestoFactorizacion(0.01);
+    EXPECT_EQ(Factoriza(kSemiprimo60).completa, 0);
+    EXPECT_EQ(UltimaFactorizacion().causa, FinFactorizacion::Causa::Presupuesto);
+    EXPECT_EQ(UltimaFactorizacion().motivo, "");
+    const std::atomic<bool> parar{true};
+    EXPECT_EQ(Factoriza(kSemiprimo60, &parar).completa, 0);
+    EXPECT_EQ(UltimaFactorizacion().causa, FinFactorizacion::Causa::Parada);
+}
+
+// The notices of a run: trial division first, then for the piece rho, ECM with its curves
+// counting up, the sieve with its relations counting up to those needed, the linear algebra,
+// and last the result; all of them on the calling thread.
+TEST_F(FactoresDeEnteros, LosAvisosCuentanLasEtapasEnOrdenYAcabanEnElResultado) {
+    using Fase = EtapaFactorizacion::Fase;
+    std::vector<EtapaFactorizacion> etapas;
+    const std::thread::id hilo = std::this_thread::get_id();
+    bool otroHilo = false;
+    const AvisoFactorizacion aviso = [&](const EtapaFactorizacion& e) {
+        otroHilo = otroHilo || std::this_thread::get_id() != hilo;
+        etapas.push_back(e);
+    };
+    FijaAvisoDelHilo(&aviso);
+    const Resultado r = Factoriza(kSemiprimo60);
+    FijaAvisoDelHilo(nullptr);
+    ASSERT_EQ(r.completa, 1);
+    EXPECT_FALSE(otroHilo);
+    ASSERT_GE(etapas.size(), 5u);
+    EXPECT_EQ(etapas.front().fase, Fase::Division);
+    EXPECT_EQ(etapas.front().cifras, 60);
+    EXPECT_EQ(etapas.back().fase, Fase::Resultado);
+    EXPECT_TRUE(etapas.back().completa);
+    std::vector<Fase> orden;
+    for (const EtapaFactorizacion& e : etapas)
+        if (orden.empty() || orden.back() != e.fase) orden.push_back(e.fase);
+    // The sieve may ask for more relations after a first try of the algebra.
+    EXPECT_EQ(std::vector<Fase>(orden.begin(), orden.begin() + 5),
+              (std::vector<Fase>{Fase::Division, Fase::Rho, Fase::Ecm, Fase::Criba, Fase::Algebra}))
+        << orden.size();
+    for (size_t i = 1; i < etapas.size(); ++i) {
+        const EtapaFactorizacion &a = etapas[i - 1], &b = etapas[i];
+        if (a.fase == Fase::Ecm && b.fase == Fase::Ecm) {
+            EXPECT_GT(b.curva + (b.b1 > a.b1 ? 1000000 : 0), a.curva);
+            EXPECT_LE(b.curva, b.curvas);
+            EXPECT_GT(b.b1, 0);
+        }
+        if (a.fase == Fase::Criba && b.fase == Fase::Criba) {
+            EXPECT_GT(b.relaciones, a.relaciones);
+        }
+        if (b.fase == Fase::Criba) {
+            EXPECT_LE(b.relaciones, b.necesarias);
+        }
+        if (b.fase == Fase::Algebra) {
+            EXPECT_GE(b.relaciones, b.necesarias);
+        }
+    }
+    // Without a notice nothing is told, and a small number needs only trial division.
+    etapas.clear();
+    FijaAvisoDelHilo(&aviso);
+    EXPECT_EQ(Factoriza("360").completa, 1);
+    FijaAvisoDelHilo(nullptr);
+    ASSERT_EQ(etapas.size(), 2u);
+    EXPECT_EQ(etapas[0].fase, Fase::Division);
+    EXPECT_EQ(etapas[1].fase, Fase::Resultado);
+}
+
 // quelda-num ended by a signal while its sieve child runs: no process of the child's group
 // survives, and its folder is gone at once (SIGTERM) or at the next sieve (SIGKILL).
 TEST_F(CribaLimpia, UnPadreMatadoNoDejaCribaNiCarpeta) {
@@ -398,14 +541,10 @@ struct CasoCriba {
     Factores factores;
 };
 const CasoCriba kCasosCriba[] = {
-    {"37398171189808704281",
-     {{"4563282601", "1"}, {"8195453681", "1"}}},
-    {"838399572131034091571",
-     {{"27344472931", "1"}, {"30660659441", "1"}}},
-    {"74318167247700626335683187",
-     {{"8228006142329", "1"}, {"9032342217803", "1"}}},
-    {"442054642776058151935315822245451",
-     {{"14292071526888227", "1"}, {"30930060904355513", "1"}}},
+    {"37398171189808704281", {{"4563282601", "1"}, {"8195453681", "1"}}},
+    {"838399572131034091571", {{"27344472931", "1"}, {"30660659441", "1"}}},
+    {"74318167247700626335683187", {{"8228006142329", "1"}, {"9032342217803", "1"}}},
+    {"442054642776058151935315822245451", {{"14292071526888227", "1"}, {"30930060904355513", "1"}}},
     {"359769035476530937408006023510703995587",
      {{"15768765653430006311", "1"}, {"22815294702428045317", "1"}}},
     {"627416055576940320650435373412486507919046233",
@@ -422,20 +561,9 @@ const CasoCriba kCasosCriba[] = {
      {{"100003", "1"}, {"65439287057001664176465372901085402112845968642024165333390709783", "1"}}},
 };
 
-TEST_F(FactoresDeEnteros, LaCribaCuadraticaDaUnFactorPropio) {
+// The sieve itself on these numbers, thread by thread, is in test_criba.cpp.
+TEST_F(FactoresDeEnteros, ElMotorFactorizaLosNumerosDeLaCriba) {
     for (const CasoCriba& caso : kCasosCriba) {
-        Z n, factor, resto;
-        ASSERT_TRUE(LeeEntero(caso.n, n));
-        // One thread and several up to 45 digits; above, the cores the engine would use.
-        const bool pequeno = std::string(caso.n).size() <= 45;
-        for (const int hilos : pequeno ? std::vector<int>{1, 4} : std::vector<int>{8}) {
-            ASSERT_TRUE(CribaCuadratica(n, hilos, [] { return true; }, factor))
-                << caso.n << " " << hilos;
-            EXPECT_TRUE(fmpz_cmp_ui(factor, 1) > 0 && fmpz_cmp(factor, n) < 0) << caso.n;
-            fmpz_mod(resto, n, factor);
-            EXPECT_TRUE(fmpz_is_zero(resto)) << caso.n << " / " << factor.str();
-        }
-        // And through the whole engine.
         const Resultado r = Factoriza(caso.n);
         EXPECT_EQ(r.completa, 1) << caso.n;
         EXPECT_EQ(r.factores, caso.factores) << caso.n;
@@ -449,13 +577,17 @@ TEST_F(FactoresDeEnteros, LaCribaCuadraticaSeDetieneYRechazaLoQueNoEsDeSuRango) 
     // alone or with threads of its own.
     for (const int hilos : {1, 4}) {
         int vistas = 0;
-        EXPECT_FALSE(CribaCuadratica(n, hilos, [&] { return ++vistas < 5; }, factor)) << hilos;
+        EXPECT_FALSE(CribaCuadratica(
+            n, hilos, [&] { return ++vistas < 5; }, factor))
+            << hilos;
         EXPECT_EQ(vistas, 5) << hilos;
     }
-    for (const char* fuera : {"1000000016000000063",  // 19 digits
+    for (const char* fuera : {"1000000016000000063",            // 19 digits
                               "74318167247700626335683188"}) {  // even
         ASSERT_TRUE(LeeEntero(fuera, n));
-        EXPECT_FALSE(CribaCuadratica(n, 1, [] { return true; }, factor)) << fuera;
+        EXPECT_FALSE(CribaCuadratica(
+            n, 1, [] { return true; }, factor))
+            << fuera;
     }
 }
 

@@ -411,6 +411,29 @@ TEST(QueldaNum, CuentaLosPrimosMasAllaDeLaCriba) {
     EXPECT_EQ(QueldaNum({"primes", "2147483648"}).codigo, 2);
 }
 
+// --progreso tells each stage on standard error, the result last; what failed is told there
+// too (here FLINT's sieve without a temporary folder, whose piece our sieve then takes).
+TEST(QueldaNum, FactorCuentaSusEtapasYLoQueFallo) {
+    const std::string n = "100982101414737967142537991816992333981020323241963121886653";
+    const std::string factores =
+        "161446975119018501385050237047^1\n625481532498791584670491477099^1\n";
+    const Salida s = QueldaNum({"factor", n, "--progreso"});
+    EXPECT_EQ(s.codigo, 0);
+    EXPECT_EQ(s.texto, factores);
+    EXPECT_EQ(s.errores.rfind("división por tentativa (60 cifras)\n", 0), 0u) << s.errores;
+    EXPECT_NE(s.errores.find("\nECM (60 cifras): "), std::string::npos) << s.errores;
+    EXPECT_NE(s.errores.find("\nálgebra lineal (60 cifras): "), std::string::npos) << s.errores;
+    EXPECT_TRUE(s.errores.ends_with("\nresultado: completo\n")) << s.errores;
+    EXPECT_EQ(QueldaNum({"factor", n}).errores, "");
+
+    const Salida sinCarpeta = Ejecuta(
+        {"env", "TMPDIR=/no/existe", "QUELDA_CRIBA_HIJA_DESDE=55", QUELDA_NUM_PATH, "factor", n});
+    EXPECT_EQ(sinCarpeta.texto, factores);
+    EXPECT_EQ(sinCarpeta.errores,
+              "quelda-num: la criba de FLINT no pudo hacerse: la carpeta temporal «/no/existe» no "
+              "existe (TMPDIR)\n");
+}
+
 // primecount and primesieve are opened for a count or a listing alone: where they cannot be
 // loaded (here /dev/null in their place, in a mount namespace of the test's own) the other
 // commands work, and a count or a listing fails saying why.
