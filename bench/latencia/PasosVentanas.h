@@ -1,6 +1,8 @@
 #pragma once
 // What the window probes do to a lesson window, as a user would: the steps of an action, by
 // the object names of its controls.
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include <QAbstractButton>
@@ -21,9 +23,15 @@ struct Accion {
     Paso inicia;
 };
 
+// A control the probe needs; a renamed one ends the probe saying which.
 template <class T>
 T* Hijo(QWidget* v, const char* nombre) {
-    return v->findChild<T*>(QString::fromUtf8(nombre));
+    T* hijo = v->findChild<T*>(QString::fromUtf8(nombre));
+    if (!hijo) {
+        std::fprintf(stderr, "%s: no hay control %s\n", qPrintable(v->objectName()), nombre);
+        std::exit(1);
+    }
+    return hijo;
 }
 inline Paso Escribe(const char* caja, const char* texto) {
     return [=](QWidget* v) { Hijo<QLineEdit>(v, caja)->setText(QString::fromUtf8(texto)); };

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -115,10 +116,11 @@ std::vector<Accion> Acciones() {
         FiEn("FormRecursión3", "Fi() en la capicúa", Nada(), "TxtCapInicial", Pulsa("cmdCap")),
         FiEn("FormRSA", "Fi() en q(1), al dejar la caja", Nada(), "txtQ(1)", Deja("txtQ(1)")),
         FiEn("FormUnidades", "Fi() en los bits de la cuestión 3", Nada(), "txtNumBits",
-             Pulsa("cmdProblema3")),
+             Pulsa("cmdProb3")),
         FiEn("FormTCR", "Fi() en el nº de ecuaciones", Nada(), "txtNumEcuaciones",
              Pulsa("cmdProblema1")),
-        FiEn("FormCalc", "Fi() en la precisión", Nada(), "txtPrecisión", Deja("txtPrecisión")),
+        FiEn("FormCalc", "Fi() en la precisión", Nada(), "txtPrecisión",
+             [](QWidget* v) { Hijo<QAction>(v, "ValidarPrecisión")->trigger(); }),
     };
 }
 
