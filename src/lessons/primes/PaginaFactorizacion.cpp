@@ -15,6 +15,7 @@
 #include "bignum/BigNum.h"
 #include "bignum/ModBigNum.h"
 #include "core/Dialogos.h"
+#include "core/Formato.h"
 #include "core/Windows1252.h"
 #include "lessons/primes/FactorizaIngenuo.h"
 #include "shell/ModGlobal.h"
@@ -29,6 +30,34 @@ namespace {
 const QString kMaximoMonedaTexto = QStringLiteral("922337203685477");
 // Red dark enough to read on white (6.5:1; pure red is 4:1).
 const QColor kRojoLegible(192, 0, 0);
+
+// What the engine is doing, as the page says it.
+QString TextoEtapa(const EtapaFactorizacion& e) {
+    using Fase = EtapaFactorizacion::Fase;
+    const auto cifras = [&](const char* clave) {
+        return Texto(QString::fromUtf8(clave)).arg(e.cifras);
+    };
+    const auto numero = [](int64_t n) { return Formato(n, QStringLiteral("#,###,###,##0")); };
+    switch (e.fase) {
+        case Fase::Division:
+            return cifras("División por tentativa (%1 cifras)");
+        case Fase::Rho:
+            return cifras("Rho de Pollard (%1 cifras)");
+        case Fase::Ecm:
+            return cifras("ECM (%1 cifras): curva %2 de %3, B1 %4")
+                .arg(numero(e.curva), numero(e.curvas), numero(int64_t(e.b1)));
+        case Fase::Criba:
+            if (e.necesarias <= 0) return cifras("Criba cuadrática (%1 cifras)");
+            return cifras("Criba cuadrática (%1 cifras): %2 de %3 relaciones")
+                .arg(numero(e.relaciones), numero(e.necesarias));
+        case Fase::Algebra:
+            return cifras("Álgebra lineal (%1 cifras): %2 relaciones").arg(numero(e.relaciones));
+        case Fase::Resultado:
+            return e.completa ? Texto(QStringLiteral("Factorización completa"))
+                              : Texto(QStringLiteral("Factorización incompleta"));
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -72,6 +101,10 @@ void PaginaFactorizacion::CreaControles() {
     }
     OptAlgoritmo[2]->setChecked(true);
     opciones->addStretch(1);
+    // The library's algorithm says what it is doing while it works.
+    lblEtapa = Etiqueta(QStringLiteral("lblEtapa"), QString(), this);
+    lblEtapa->setAccessibleName(Texto(QStringLiteral("Etapa de la factorización")));
+    opciones->addWidget(lblEtapa);
     capa->addLayout(opciones);
 
     FlexFactores = Nombrado(new Rejilla(this), QStringLiteral("FlexFactores"));
@@ -186,21 +219,43 @@ void PaginaFactorizacion::Factoriza(int algoritmo, const QString& n) {
     const QList<QWidget*> apagar = VentanaLeccion::EntradasDe(this, {BtnFactoriza});
     if (algoritmo == 2) {
         struct Resultado {
-            bool hecha = false, completa = true;
+            bool hecha = false, completa = true, fallo = false;
             QStringList primos, exponentes;
+            QString motivo;
         };
+        // The engine's stages reach the page through a board, drawn at most every 50 ms.
+        auto etapa = std::make_shared<Pizarra<std::optional<EtapaFactorizacion>>>();
+        trabajo_->AlAvisar([this, etapa](qint64) { MuestraEtapa(*etapa); });
+        lblEtapa->clear();
         trabajo_->Lanza<Resultado>(
-            [n](const Trabajo::Encargo& e) {
+            [n, etapa](const Trabajo::Encargo& e) {
+                const AvisoFactorizacion aviso = [&e, etapa](const EtapaFactorizacion& et) {
+                    etapa->Escribe([&](std::optional<EtapaFactorizacion>& d) { d = et; });
+                    e.Avisa();
+                };
+                FijaAvisoDelHilo(&aviso);
                 Resultado r;
                 r.completa = ::Factoriza(n, r.primos, r.exponentes, &e.Bandera()) != 0;
+                FijaAvisoDelHilo(nullptr);
+                const FinFactorizacion fin = UltimaFactorizacion();
+                r.fallo = fin.causa == FinFactorizacion::Causa::Fallo;
+                r.motivo = QString::fromStdString(fin.motivo);
                 r.hecha = true;
                 return r;
             },
-            [this](Resultado r, bool) {
+            [this, etapa](Resultado r, bool detenido) {
                 TerminaFactorizacion();
+                MuestraEtapa(*etapa);
+                if (detenido) lblEtapa->setText(Texto(QStringLiteral("Factorización detenida")));
                 // A stop keeps every prime found, and the rest as the cofactor in red; a
                 // failure shows nothing.
-                if (r.hecha) LlenaFactoresBiblioteca(r.primos, r.exponentes, r.completa);
+                if (!r.hecha) return;
+                LlenaFactoresBiblioteca(r.primos, r.exponentes, r.completa);
+                // A run cut short by something other than its budget or a stop says why.
+                if (!r.completa && r.fallo && !detenido)
+                    MsgBox(Texto(QStringLiteral("La factorización no se ha completado: %1"))
+                               .arg(r.motivo),
+                           Icono::Exclamacion, Texto(QStringLiteral("Factorización")));
             },
             apagar);
         return;
@@ -274,6 +329,12 @@ void PaginaFactorizacion::OrdenaFactores(const QString& incompleto) {
     for (int f = 1; f <= ultima; ++f)
         if (FlexFactores->TextMatrix(f, 0) == incompleto)
             for (int c = 0; c < 2; ++c) FlexFactores->setCellForeColor(f, c, kRojoLegible);
+}
+
+void PaginaFactorizacion::MuestraEtapa(Pizarra<std::optional<EtapaFactorizacion>>& etapa) {
+    const std::optional<EtapaFactorizacion> e =
+        etapa.Lee([](const std::optional<EtapaFactorizacion>& d) { return d; });
+    if (e) lblEtapa->setText(TextoEtapa(*e));
 }
 
 void PaginaFactorizacion::TimerFactorizando_Timer() {

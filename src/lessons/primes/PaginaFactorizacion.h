@@ -1,12 +1,15 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include <QDateTime>
 #include <QStringList>
 
+#include "bignum/BigNum.h"
 #include "core/ColFactores.h"
 #include "lessons/primes/PaginaPrimos.h"
 #include "shell/BotonMarcha.h"
+#include "shell/TrabajoEnFondo.h"
 
 class Animacion;
 class QLabel;
@@ -18,8 +21,8 @@ class Rejilla;
 class Trabajo;
 
 // The page "Factorización": the number in the box factored by naive trial division, by
-// division by 6k ± 1 (both on fixed-point numbers only) or by the library, whose unfinished
-// cofactor is shown in red.
+// division by 6k ± 1 (both on fixed-point numbers only) or by the library, whose stage is
+// shown while it works and whose unfinished cofactor is shown in red.
 class PaginaFactorizacion : public PaginaPrimos {
     Q_OBJECT
 
@@ -45,6 +48,7 @@ private:
                                  bool completa);
     void OrdenaFactores(const QString& incompleto);
     void TimerFactorizando_Timer();
+    void MuestraEtapa(Pizarra<std::optional<EtapaFactorizacion>>& etapa);
     void AjustaColumnasFactores(int anchoRejilla);
 
     QLineEdit* txtN = nullptr;
@@ -52,6 +56,7 @@ private:
     QRadioButton* OptAlgoritmo[3] = {};
     Rejilla* FlexFactores = nullptr;
     QLabel* lblTiempoFactorizando = nullptr;
+    QLabel* lblEtapa = nullptr;
     Animacion* ccrpAniFactorizando = nullptr;
     QTimer* TimerFactorizando = nullptr;
 

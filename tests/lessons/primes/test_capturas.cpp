@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,6 +60,13 @@ TEST(CapturasPrimos, CadaPagina) {
         pulsa("BtnFactoriza");
         FijaPresupuestoFactorizacion(presupuesto);
         guarda(4, QStringLiteral("primos4b_incompleta.png"));
+        // While the library works: its stage beside the options.
+        caja("txtN")->setText(QStringLiteral("(10^34+193)*(10^35+69)"));
+        ventana.findChild<QAbstractButton*>(QStringLiteral("BtnFactoriza"))->click();
+        auto* etapa = ventana.findChild<QLabel*>(QStringLiteral("lblEtapa"));
+        EXPECT_TRUE(EsperaA([&] { return etapa->text().startsWith(QStringLiteral("ECM")); }));
+        ventana.grab().save(QDir(destino).filePath(QStringLiteral("primos4c_en_marcha.png")));
+        EXPECT_TRUE(EsperaFin(&ventana));
         caja("txtPrimo(0)")->setText(QStringLiteral("2"));
         caja("txtPrimo(1)")->setText(QStringLiteral("3"));
         pulsa("cmdProblema");

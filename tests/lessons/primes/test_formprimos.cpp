@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/AccionesLargas.h"
 #include "support/Esperas.h"
 #include "support/ImpresionQt.h"
@@ -433,6 +435,33 @@ TEST_F(VentanaPrimos, ClicDetieneLaFactorizacion) {
                   QStringLiteral("Factorizar"));
         EXPECT_FALSE(ventana->findChild<QTimer*>(QStringLiteral("TimerFactorizando"))->isActive());
     }
+}
+
+// The library's algorithm tells its stages while it works, the result last; a stop says so.
+TEST_F(VentanaPrimos, ElAvanzadoDiceQueHaceMientrasTrabaja) {
+    auto* etapa = Control<QLabel>(QStringLiteral("lblEtapa"));
+    QStringList vistas;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        if (!etapa->text().isEmpty() && (vistas.isEmpty() || vistas.last() != etapa->text()))
+            vistas << etapa->text();
+    });
+    reloj.start(2);
+    Factoriza(2, QStringLiteral("(10^34+193)*(10^35+69)"));
+    reloj.stop();
+    EXPECT_EQ(Factores().size(), 2);
+    EXPECT_EQ(etapa->text(), QStringLiteral("Factorización completa"));
+    const auto trabajando = [](const QString& t) {
+        return t.startsWith(QStringLiteral("ECM (70 cifras): curva ")) ||
+               t.startsWith(QStringLiteral("Criba cuadrática (")) ||
+               t.startsWith(QStringLiteral("Álgebra lineal ("));
+    };
+    EXPECT_TRUE(std::any_of(vistas.begin(), vistas.end(), trabajando))
+        << vistas.join(QStringLiteral(" | ")).toStdString();
+
+    QTimer::singleShot(300, [this] { PulsaYa(QStringLiteral("BtnFactoriza")); });
+    Factoriza(2, QStringLiteral("(10^34+193)*(10^35+69)*4"));
+    EXPECT_EQ(etapa->text(), QStringLiteral("Factorización detenida"));
 }
 
 TEST_F(VentanaPrimos, CerrarDuranteUnaFactorizacion) {
