@@ -33,7 +33,11 @@ void RejillaPintor::Pinta(QPainter& pintor, const QRect& celda, const AspectoCel
     if (!aspecto.texto.isEmpty()) {
         pintor.setFont(aspecto.fuente);
         pintor.setPen(aspecto.colorTexto);
-        pintor.drawText(zona, int(aspecto.alineacion) | Qt::TextSingleLine, aspecto.texto);
+        const QString texto = aspecto.recorte == Qt::ElideNone
+                                  ? aspecto.texto
+                                  : QFontMetrics(aspecto.fuente)
+                                        .elidedText(aspecto.texto, aspecto.recorte, zona.width());
+        pintor.drawText(zona, int(aspecto.alineacion) | Qt::TextSingleLine, texto);
     }
     if (aspecto.foco) {
         QPen punteado(aspecto.colorTexto, 1, Qt::DotLine);
