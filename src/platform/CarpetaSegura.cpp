@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <limits>
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 namespace {
 
@@ -60,6 +64,46 @@ int EscribeTodo(int fd, const QByteArray& bytes) {
     }
     return ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
 }
+
+// This machine's name as a temporary file carries it: letters, digits and dots, so that the
+// dashes of the name still part its fields.
+const QString& EstaMaquina() {
+    static const QString maquina = [] {
+        QString nombre = QSysInfo::machineHostName().left(64);
+        for (QChar& c : nombre)
+            if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'.') c = u'_';
+        return nombre.isEmpty() ? QStringLiteral("_") : nombre;
+    }();
+    return maquina;
+}
+
+// Who wrote a temporary file, read from its name (".base-máquina-pid-hex.tmp"; files of
+// older versions have no machine: ".base-pid-hex.tmp").
+struct AutorTemporal {
+    QString maquina;
+    qint64 pid = 0;
+};
+
+bool LeeAutor(const QString& nombre, AutorTemporal& autor) {
+    if (!nombre.startsWith(u'.') || !nombre.endsWith(QStringLiteral(".tmp"))) return false;
+    const QStringList partes = nombre.mid(1, nombre.size() - 5).split(u'-');
+    if (partes.size() < 3 || partes.first().isEmpty()) return false;
+    bool hex = false, numero = false;
+    partes.last().toULongLong(&hex, 16);
+    autor.pid = partes[partes.size() - 2].toLongLong(&numero);
+    if (!hex || !numero || autor.pid <= 0) return false;
+    autor.maquina = partes.size() >= 4 ? partes[partes.size() - 3] : QString();
+    return true;
+}
+
+bool ProcesoVivo(qint64 pid) {
+    // EPERM: it lives, as another user's process.
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
+           (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// No write of the lesson takes this long: a temporary file older than this is left over.
+constexpr time_t kVidaDeTemporal = 3600;
 
 }  // namespace
 
@@ -173,6 +217,11 @@ QStringList CarpetaSegura::Nombres(Tipo tipo) const {
     return nombres;
 }
 
+bool CarpetaSegura::Mira(const QString& nombre, struct stat& estado) const {
+    return fd_ >= 0 &&
+           ::fstatat(fd_, Nombre(nombre).constData(), &estado, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 QString CarpetaSegura::Busca(const QString& nombre) const {
     struct stat st {};
     if (fd_ < 0 || ::fstatat(fd_, Nombre(nombre).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
@@ -204,8 +253,8 @@ Lectura CarpetaSegura::Lee(const QString& nombre, qint64 maximo, QByteArray& byt
 int CarpetaSegura::CreaTemporal(const QString& base, const QByteArray& bytes,
                                 QString& nombre) const {
     for (int intento = 0; intento < 100; ++intento) {
-        nombre = QStringLiteral(".%1-%2-%3.tmp")
-                     .arg(base)
+        nombre = QStringLiteral(".%1-%2-%3-%4.tmp")
+                     .arg(base, EstaMaquina())
                      .arg(::getpid())
                      .arg(QRandomGenerator::global()->generate64(), 0, 16);
         const int error = CreaNuevo(nombre, bytes);
@@ -253,6 +302,37 @@ int CarpetaSegura::Enlaza(const QString& existente, const QString& nombre) const
     return ::linkat(fd_, Nombre(existente).constData(), fd_, Nombre(nombre).constData(), 0) == 0
                ? 0
                : errno;
+}
+
+bool CarpetaSegura::AbiertaARenombres() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX);
+}
+
+int CarpetaSegura::LimpiaTemporales() const {
+    return LimpiaTemporales(Nombres(Tipo::NoCarpetas));
+}
+
+int CarpetaSegura::LimpiaTemporales(const QStringList& nombres) const {
+    if (fd_ < 0) return 0;
+    const uid_t yo = ::geteuid();
+    const time_t ahora = ::time(nullptr);
+    int borrados = 0;
+    for (const QString& nombre : nombres) {
+        AutorTemporal autor;
+        if (!LeeAutor(nombre, autor)) continue;
+        const QByteArray n = Nombre(nombre);
+        struct stat st {};
+        if (::fstatat(fd_, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != yo)
+            continue;
+        // A process of another machine cannot be asked: only the age tells.
+        const bool muerto = (autor.maquina == EstaMaquina() && !ProcesoVivo(autor.pid)) ||
+                            ahora - st.st_mtime > kVidaDeTemporal;
+        if (muerto && ::unlinkat(fd_, n.constData(), 0) == 0) ++borrados;
+    }
+    return borrados;
 }
 
 void CarpetaSegura::Borra(const QString& nombre) const {

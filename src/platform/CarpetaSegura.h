@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <QByteArray>
@@ -39,6 +40,10 @@ public:
     CarpetaSegura Subcarpeta(const QString& nombre, bool crear) const;
 
     bool Valida() const { return fd_ >= 0; }
+    // Others (its group or everyone) may write into it and it is not sticky: any of them can
+    // rename or remove what another user put in it and leave something of their own under
+    // that name. /tmp and the mailbox's safe set-ups are sticky.
+    bool AbiertaARenombres() const;
     // errno of what failed: ELOOP for a link, ENOTDIR for something that is not a folder.
     int Error() const { return error_; }
     QString Ruta() const { return ruta_; }
@@ -46,6 +51,8 @@ public:
     enum class Tipo { Carpetas, NoCarpetas };
     // The entries' names, without "." and ".."; Carpetas are real folders (no links).
     QStringList Nombres(Tipo tipo) const;
+    // The status of the entry `nombre` itself (a link is not followed); false when missing.
+    bool Mira(const QString& nombre, struct stat& estado) const;
     // The entry spelt `nombre`, or failing that one that matches it without regard to case;
     // `nombre` itself when there is none.
     QString Busca(const QString& nombre) const;
@@ -62,9 +69,15 @@ public:
     // Gives the complete file `existente` the new name `nombre` too (a link never replaces a
     // file); EEXIST when the name is taken. 0 on success.
     int Enlaza(const QString& existente, const QString& nombre) const;
-    // Creates a file with `bytes` under a fresh hidden name made of `base` (".base-….tmp"),
-    // returned in `nombre`. 0 on success.
+    // Creates a file with `bytes` under a fresh hidden name made of `base`, this machine and
+    // this process (".base-máquina-pid-….tmp"), returned in `nombre`. 0 on success.
     int CreaTemporal(const QString& base, const QByteArray& bytes, QString& nombre) const;
+    // Removes this user's temporary files that a writer killed halfway left behind: those of a
+    // process of this machine that has ended, and those of another machine older than an hour
+    // (no write takes that long). In a sticky folder nobody else can remove them. How many.
+    int LimpiaTemporales() const;
+    // The same among `nombres`, the entries of this folder a caller has listed already.
+    int LimpiaTemporales(const QStringList& nombres) const;
     void Borra(const QString& nombre) const;
 
 private:

@@ -25,9 +25,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "core/DoEvents.h"
 #include "bignum/ModBigNum.h"
 #include "core/Dialogos.h"
+#include "core/DoEvents.h"
 #include "platform/Ajustes.h"
 #include "shell/FormPrincipal.h"
 #include "shell/ModGlobal.h"
@@ -405,15 +405,19 @@ void Recorrido::MensajeEntreDosUsuarios(VentanaLeccion* v, const QString& claveL
             if (lista->TextMatrix(f, 0) == para && lista->TextMatrix(f, 1) == de) return f;
         return -1;
     };
+    // The mailbox is read by a job, and so is a message received.
+    const auto espera = [v] { EsperaHasta([v] { return !v->Calculando(); }); };
     Dispara(v, QStringLiteral("revisar"));
+    espera();
     const int destino = fila(QStringLiteral("luis"), QString());
     if (destino > 0) lista->setRow(destino);
     Teclea(Hijo<QLineEdit>(v, QStringLiteral("txtAsunto")), asunto);
     Teclea(Hijo<QPlainTextEdit>(v, QStringLiteral("txtDestTextoOriginal")), texto);
     const bool enviado = destino > 0 && Dispara(v, QStringLiteral("enviar"));
     // Enciphering is a job: the file is written when it is back.
-    EsperaHasta([&] { return !v->Calculando(); });
+    espera();
     Dispara(v, QStringLiteral("revisar"));
+    espera();
     const int llegado = fila(QStringLiteral("luis"), yo);
     Comprueba(QStringLiteral("RSA: mensaje enviado a luis"), enviado && llegado > 0,
               QStringLiteral("fila del destinatario %1, del mensaje %2").arg(destino).arg(llegado));
@@ -421,6 +425,7 @@ void Recorrido::MensajeEntreDosUsuarios(VentanaLeccion* v, const QString& claveL
     lista->setRow(llegado);
     Teclea(Hijo<QLineEdit>(v, QStringLiteral("TxtDestT")), claveLuis);
     const bool recibido = Dispara(v, QStringLiteral("recibir"));
+    espera();
     const QString leido = TextoDe(v, QStringLiteral("txtDestTextoOriginal"));
     Comprueba(QStringLiteral("RSA: luis lo lee con su clave privada"),
               recibido && TextoDe(v, QStringLiteral("txtAsunto")) == asunto && leido == texto,

@@ -47,6 +47,8 @@ Rejilla::Rejilla(QWidget* padre)
     setShowGrid(false);
     setCornerButtonEnabled(false);
     setWordWrap(false);
+    // Texts are cut by the cell's edge, unless a grid asks for "…" (setTextElideMode).
+    setTextElideMode(Qt::ElideNone);
     setTabKeyNavigation(false);
     setHorizontalScrollMode(ScrollPerItem);
     setVerticalScrollMode(ScrollPerItem);
@@ -458,6 +460,7 @@ AspectoCelda Rejilla::aspectoBasico(int fila, int col) const {
     a.imagen = estilo.imagen;
     a.alineacionImagen = estilo.alineacionImagen;
     a.fija = modelo_->esFija(fila, col);
+    if (!a.fija) a.recorte = textElideMode();
     return a;
 }
 

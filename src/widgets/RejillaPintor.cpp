@@ -53,10 +53,13 @@ void RejillaPintor::Pinta(QPainter& pintor, const QRect& celda, const AspectoCel
     if (!aspecto.texto.isEmpty()) {
         pintor.setFont(aspecto.fuente);
         pintor.setPen(aspecto.colorTexto);
-        pintor.drawText(
-            zona, int(aspecto.alineacion) | Qt::TextSingleLine,
-            ParteVisible(aspecto.texto, zona, QFontMetrics(aspecto.fuente, pintor.device()),
-                         aspecto.alineacion));
+        // An elided cell shows its own "…"; any other draws what fits of a long text.
+        const QFontMetrics medidas(aspecto.fuente, pintor.device());
+        const QString texto =
+            aspecto.recorte == Qt::ElideNone
+                ? ParteVisible(aspecto.texto, zona, medidas, aspecto.alineacion)
+                : medidas.elidedText(aspecto.texto, aspecto.recorte, zona.width());
+        pintor.drawText(zona, int(aspecto.alineacion) | Qt::TextSingleLine, texto);
     }
     if (aspecto.foco) {
         QPen punteado(aspecto.colorTexto, 1, Qt::DotLine);

@@ -26,6 +26,8 @@ struct AspectoCelda {
     bool foco = false;          // the current cell of a focused grid
     QColor colorMarco;          // valid: a solid frame marks the current cell
     bool lineaInferior = true;  // false inside a run of merged cells
+    // How a text wider than its cell is cut: by the cell's edge, or with "…".
+    Qt::TextElideMode recorte = Qt::ElideNone;
 };
 
 // Paints a cell, data or fixed, the same way for the table, its headers and its corner:

@@ -28,6 +28,25 @@ TEST(CarpetaSegura, LoCreadoSigueLosPermisosDeLaRaiz) {
     }
 }
 
+// Others may rename what a user put into a folder they can write, unless it is sticky.
+TEST(CarpetaSegura, SeSabeSiOtrosPuedenApartarLoDeUnUsuario) {
+    const struct {
+        mode_t modo;
+        bool abierta;
+    } casos[] = {
+        {0700, false}, {0755, false}, {0777, true},   {01777, false},
+        {0775, true},  {02770, true}, {03770, false}, {0757, true},
+    };
+    QTemporaryDir base;
+    const QByteArray ruta = QFile::encodeName(base.path());
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.modo);
+        ASSERT_EQ(::chmod(ruta.constData(), caso.modo), 0);
+        EXPECT_EQ(CarpetaSegura::Abre(base.path()).AbiertaARenombres(), caso.abierta);
+    }
+    ::chmod(ruta.constData(), 0700);
+}
+
 // The user's umask must not make a message unreadable to its recipient.
 TEST(CarpetaSegura, LosModosNoDependenDeLaMascaraDelUsuario) {
     QTemporaryDir base;

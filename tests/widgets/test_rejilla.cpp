@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -265,6 +266,35 @@ TEST_F(RejillaPrueba, ElModeloInformaDelAspectoDeCadaCelda) {
     EXPECT_EQ(horizontal(1, 2), Qt::AlignHCenter);
     rejilla.setCellAlignment(1, 2, Qt::AlignRight);
     EXPECT_EQ(horizontal(1, 2), Qt::AlignRight);
+}
+
+// Texts wider than their cell are cut by its edge, or end in "…" in a grid that asks so.
+TEST_F(RejillaPrueba, UnTextoMasAnchoQueSuCeldaTerminaEnPuntosSiLaRejillaLoPide) {
+    Prepara(2, 1, 1, 0);
+    const QString largo = QStringLiteral("Un asunto mucho más largo que su columna");
+    rejilla.setTextMatrix(1, 0, largo);
+    rejilla.setColWidth(0, 1200);
+    const QRect celda(0, 0, rejilla.anchoPixeles(0), rejilla.altoPixeles(1));
+    const auto pinta = [&](AspectoCelda aspecto) {
+        QImage imagen(celda.size(), QImage::Format_ARGB32);
+        imagen.fill(Qt::white);
+        QPainter pintor(&imagen);
+        RejillaPintor::Pinta(pintor, celda, aspecto, &rejilla);
+        return imagen;
+    };
+    const AspectoCelda cortado = rejilla.aspectoCelda(1, 0);
+    EXPECT_EQ(cortado.recorte, Qt::ElideNone);
+    rejilla.setTextElideMode(Qt::ElideRight);
+    const AspectoCelda conPuntos = rejilla.aspectoCelda(1, 0);
+    AspectoCelda esperado = cortado;
+    esperado.texto =
+        QFontMetrics(esperado.fuente)
+            .elidedText(largo, Qt::ElideRight, celda.width() - 2 * RejillaPintor::Margen - 1);
+    ASSERT_TRUE(esperado.texto.endsWith(QStringLiteral("…")));
+    EXPECT_EQ(pinta(conPuntos), pinta(esperado));
+    EXPECT_NE(pinta(cortado), pinta(esperado));
+    // Header cells keep their whole text.
+    EXPECT_EQ(rejilla.aspectoCelda(0, 0).recorte, Qt::ElideNone);
 }
 
 // ---- sorting ----

@@ -249,15 +249,12 @@ bool ClsRSA::PublicaClave(QString* motivo) {
         if (motivo) *motivo = porque;
         return false;
     };
-    const QString buzon = DirMensajes();
     const QString usuario = Usuario().trimmed();
-    if (buzon.isEmpty()) return falla(QStringLiteral("no se ha elegido el buzón"));
     if (!NombreDeCarpetaValido(usuario))
         return falla(QStringLiteral("el nombre de usuario no sirve como carpeta"));
-    const CarpetaSegura raiz = CarpetaSegura::Abre(ResuelveRuta(buzon));
-    if (!raiz.Valida()) return falla(MotivoDeFallo(raiz.Error(), raiz.Ruta()));
-    const CarpetaSegura carpeta = raiz.Subcarpeta(raiz.Busca(usuario), true);
-    if (!carpeta.Valida()) return falla(MotivoDeFallo(carpeta.Error(), carpeta.Ruta()));
+    QString porque;
+    const CarpetaSegura carpeta = CarpetaParaEscribir(DirMensajes(), usuario, porque);
+    if (!carpeta.Valida()) return falla(porque);
     const QString nombre = carpeta.Busca(QStringLiteral("Clave.RSA"));
     const QString ruta = carpeta.Ruta() + u'/' + nombre;
     QByteArray actual;
@@ -279,6 +276,45 @@ bool ClsRSA::PublicaClave(QString* motivo) {
     if (const int error = carpeta.Reemplaza(nombre, nuevo))
         return falla(MotivoDeFallo(error, ruta));
     return true;
+}
+
+namespace {
+
+// A path as the shell takes it, quoted when it holds anything but letters, digits and / . _ -
+QString ParaLaConsola(const QString& ruta) {
+    for (const QChar c : ruta)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && !QStringLiteral("/._-").contains(c))
+            return u'\'' + QString(ruta).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+    return ruta;
+}
+
+QString MotivoDeRenombres(const QString& ruta) {
+    return Texto(QStringLiteral(
+                     "otros usuarios pueden escribir en %1 y no tiene el bit sticky, así que "
+                     "cualquiera de ellos podría apartar la carpeta o la clave de otro y dejar "
+                     "la suya con ese nombre; quien la creó (o el administrador, con sudo) debe "
+                     "ejecutar: chmod +t %2"))
+        .arg(ruta, ParaLaConsola(ruta));
+}
+
+}  // namespace
+
+CarpetaSegura ClsRSA::CarpetaParaEscribir(const QString& buzon, const QString& usuario,
+                                          QString& motivo) {
+    const auto falla = [&motivo](const QString& porque) {
+        motivo = porque;
+        return CarpetaSegura();
+    };
+    if (buzon.isEmpty()) return falla(QStringLiteral("no se ha elegido el buzón"));
+    const CarpetaSegura raiz = CarpetaSegura::Abre(ResuelveRuta(buzon));
+    if (!raiz.Valida()) return falla(MotivoDeFallo(raiz.Error(), raiz.Ruta()));
+    // Refused before anything is made in it.
+    if (raiz.AbiertaARenombres()) return falla(MotivoDeRenombres(raiz.Ruta()));
+    CarpetaSegura carpeta = raiz.Subcarpeta(raiz.Busca(usuario.trimmed()), true);
+    if (!carpeta.Valida()) return falla(MotivoDeFallo(carpeta.Error(), carpeta.Ruta()));
+    if (carpeta.AbiertaARenombres()) return falla(MotivoDeRenombres(carpeta.Ruta()));
+    carpeta.LimpiaTemporales();
+    return carpeta;
 }
 
 bool ClsRSA::LeeClavePublica(const QString& buzon, const QString& usuario, QString& q, QString& s) {
@@ -367,13 +403,17 @@ QString ClsRSA::DesCodificaCon(const QStringList& paquetes, const QString& d, co
     QString texto;
     for (const QString& paquete : paquetes) {
         if (parar && *parar) break;
-        // Only decimal digits are packets: anything else in a message file is skipped.
-        const QString p = paquete.trimmed();
-        if (!SoloDigitos(p)) continue;
-        const QString potencia = PotenciaModular(p, d.trimmed(), n.trimmed());
-        if (EmpiezaPorDigito(potencia)) texto += DecodificaBloque(potencia);
+        texto += DescifraPaquete(paquete, d, n);
     }
     return texto;
+}
+
+QString ClsRSA::DescifraPaquete(const QString& paquete, const QString& d, const QString& n) {
+    // Only decimal digits are packets: anything else in a message file is skipped.
+    const QString p = paquete.trimmed();
+    if (!SoloDigitos(p)) return {};
+    const QString potencia = PotenciaModular(p, d.trimmed(), n.trimmed());
+    return EmpiezaPorDigito(potencia) ? DecodificaBloque(potencia) : QString();
 }
 
 QString ClsRSA::DecodificaBloque(const QString& digitos) {

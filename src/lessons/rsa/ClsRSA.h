@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/CarpetaSegura.h"
+
 // One user's RSA key: the two primes, the modulus, the exponents, the packet size and what the
 // check derives from them. It keeps the key in the user's private key file, publishes the
 // public half into the shared mailbox, and enciphers and deciphers texts packet by packet.
@@ -97,6 +99,13 @@ public:
     static bool ClavePublicaValida(const QString& q, const QString& s);
     // Why a mailbox file or folder could not be used, from the errno of the failure.
     static QString MotivoDeFallo(int error, const QString& ruta);
+    // The folder of `usuario` in the mailbox, made when missing, to publish or deliver into;
+    // an invalid one, and why in `motivo`, when it cannot be used. A mailbox or user folder
+    // that others can write but that is not sticky is refused: any of them could move that
+    // user's folder or key aside and put their own under its name. The temporary files that
+    // this user's killed writers left in the folder go.
+    static CarpetaSegura CarpetaParaEscribir(const QString& buzon, const QString& usuario,
+                                             QString& motivo);
     // A key file holds two values of at most 8191 digits: anything longer is not a key.
     static constexpr qint64 kMaximoClave = 64 * 1024;
 
@@ -110,6 +119,10 @@ public:
                                    const std::atomic<bool>* parar = nullptr);
     static QString DesCodificaCon(const QStringList& paquetes, const QString& d, const QString& n,
                                   const std::atomic<bool>* parar = nullptr);
+
+    // One packet deciphered: its characters, or nothing for a packet that is not digits or
+    // whose power fails.
+    static QString DescifraPaquete(const QString& paquete, const QString& d, const QString& n);
 
     // Texts whose every character has a Windows-1252 code and that the library accepts as text.
     static bool TextoCodificable(const QString& texto);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -10,7 +11,6 @@
 
 // The messages found in the mailbox, in the order found, keyed by
 // Trim(sender) + "." + Trim(recipient) + "." + Trim(subject) without regard to case.
-class CarpetaSegura;
 
 class ColMensajes {
 public:
@@ -30,15 +30,23 @@ public:
     auto begin() const { return mensajes_.begin(); }
     auto end() const { return mensajes_.end(); }
 
+    // At most this many messages are listed, the newest (by the time each file arrived in
+    // its folder, which no user can set); and at most this many folders without messages.
+    static constexpr int kMaximoMensajes = 1000;
+    static constexpr int kMaximoCarpetas = 1000;
+    // What a scan found besides the messages.
+    struct Revision {
+        QStringList sinMensajes;   // user folders without a listed message, in name order
+        int mensajesOmitidos = 0;  // messages left out, older than those listed
+        int carpetasOmitidas = 0;  // folders without messages left out
+    };
     // Reads the mailbox into the collection: every user folder's RSA*.msg files, the last
-    // listed of several with one key kept. antesDeLeer runs once the user folders are listed;
-    // the result is the folders without messages. Links, pipes, devices, files too large and
-    // entries that cannot be read are left out, and the rest is still read.
-    QStringList Revisa(const QString& buzon, const std::function<void()>& antesDeLeer = {});
+    // listed of several with one key kept, only their two header lines read. Links, pipes,
+    // devices, files too large, header lines longer than the lesson writes and entries that
+    // cannot be read are left out, and the rest is still read. The temporary files that this
+    // user's killed writers left anywhere in the mailbox go. A set `parar` ends it early.
+    Revision Revisa(const QString& buzon, const std::atomic<bool>* parar = nullptr);
 
 private:
-    // False when the folder holds no message file.
-    bool RevisaUsuario(const CarpetaSegura& carpeta, const QString& usuario);
-
     Coleccion<clsMensaje> mensajes_;
 };

@@ -121,9 +121,10 @@ QString Acorta(const QString& texto) {
     return texto.size() <= kMaximo ? texto : texto.left(kMaximo) + QStringLiteral("…");
 }
 
-// The widest a name column of the message list grows: a sender line of thousands of
-// characters must not push the subject off the window.
-constexpr int kAnchoMaximoNombre = 4000;
+// The narrowest a name column of the message list gets, in twips; and the share of the list
+// that each name column takes at most, so that the subject always shows.
+constexpr int kAnchoMinimoNombre = 1400;
+constexpr int kPartesDelAncho = 3;
 
 // The folder browser with its two prompt lines; the empty text when cancelled.
 QString EligeCarpeta(QWidget* padre, const QString& inicial) {
@@ -169,6 +170,7 @@ FormRSA::FormRSA(QWidget* parent)
     ConstruyeEnvio();
     trabajo_ = new Trabajo(this, this);
     comprobacion_ = new Trabajo(this, this);
+    revision_ = new Trabajo(this, FlexMensajes);
     Conecta();
     Carga();
     MuestraFicha(1);
@@ -324,12 +326,21 @@ void FormRSA::ConstruyeEnvio() {
     FlexMensajes->setColWidth(0, 2000);
     FlexMensajes->setColWidth(1, 2000);
     FlexMensajes->setColWidth(2, 5000);
-    // The subject takes the room the names leave.
+    // The subject takes the room the names leave; a text longer than its column ends in "…".
     FlexMensajes->horizontalHeader()->setStretchLastSection(true);
+    FlexMensajes->setTextElideMode(Qt::ElideRight);
+    FlexMensajes->viewport()->installEventFilter(this);
+    LabelOmitidos = new QLabel(ficha);
+    LabelOmitidos->setObjectName(QStringLiteral("LabelOmitidos"));
+    LabelOmitidos->setWordWrap(true);
+    LabelOmitidos->setAccessibleName(Texto(QStringLiteral("Mensajes que no se muestran")));
+    LabelOmitidos->hide();
 
     txtAsunto = new QLineEdit(ficha);
     txtAsunto->setObjectName(QStringLiteral("txtAsunto"));
     txtAsunto->setToolTip(QStringLiteral("Asunto del mensaje"));
+    // No longer than a recipient's scan reads.
+    txtAsunto->setMaxLength(int(clsMensaje::kLargoAsunto));
     txtDestTextoOriginal = new QPlainTextEdit(ficha);
     txtDestTextoOriginal->setObjectName(QStringLiteral("txtDestTextoOriginal"));
     txtDestTextoOriginal->setToolTip(QStringLiteral("Mensaje descodificado"));
@@ -342,9 +353,12 @@ void FormRSA::ConstruyeEnvio() {
     derecha->addSpacing(TwipsAPixeles(100));
     derecha->addWidget(LabelTexto);
     derecha->addWidget(txtDestTextoOriginal, 1);
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(FlexMensajes, 1);
+    izquierda->addWidget(LabelOmitidos);
     auto* cuerpo = new QHBoxLayout;
     cuerpo->setSpacing(TwipsAPixeles(200));
-    cuerpo->addWidget(FlexMensajes, 1);
+    cuerpo->addLayout(izquierda, 1);
     cuerpo->addLayout(derecha, 1);
     auto* capa = new QVBoxLayout(ficha);
     const int m = TwipsAPixeles(200);
@@ -607,17 +621,65 @@ QString FormRSA::ClaveDeFila(int fila) const {
 }
 
 void FormRSA::RevisaMensajes() {
+    // A mailbox flooded with files takes a while to read: a job, whose list replaces the one
+    // shown when it is done. Asked again meanwhile, the mailbox is read once more after it.
+    if (revision_->EnCurso()) {
+        revisionPendiente_ = true;
+        return;
+    }
+    revisionPendiente_ = false;
+    struct Revisado {
+        std::unique_ptr<ColMensajes> mensajes = std::make_unique<ColMensajes>();
+        ColMensajes::Revision revision;
+    };
+    revision_->Lanza<std::shared_ptr<Revisado>>(
+        [buzon = Clave->DirMensajes()](const Trabajo::Encargo& encargo) {
+            auto revisado = std::make_shared<Revisado>();
+            revisado->revision = revisado->mensajes->Revisa(buzon, &encargo.Bandera());
+            return revisado;
+        },
+        [this](std::shared_ptr<Revisado> revisado, bool detenido) {
+            if (!detenido && revisado) {
+                mensajes_ = std::move(revisado->mensajes);
+                MuestraRevision(revisado->revision);
+            }
+            if (revisionPendiente_ && !EstaCerrada()) RevisaMensajes();
+        });
+}
+
+void FormRSA::MuestraRevision(const ColMensajes::Revision& revision) {
+    // The user and subject selected when the list is replaced stay selected.
     const QString destinatario = destinatarioActual_;
     const QString asunto = asuntoActual_;
-    if (!mensajes_) mensajes_ = std::make_unique<ColMensajes>();
     revisando_ = true;
     FlexMensajes->setRedraw(false);
-    const QStringList sinMensajes =
-        mensajes_->Revisa(Clave->DirMensajes(), [this] { FlexMensajes->setRows(1); });
-    ListaMensajes(sinMensajes);
+    FlexMensajes->setRows(1);
+    ListaMensajes(revision.sinMensajes);
     RestauraSeleccion(destinatario, asunto);
     FlexMensajes->setRedraw(true);
     revisando_ = false;
+    MuestraOmitidos(revision);
+}
+
+void FormRSA::MuestraOmitidos(const ColMensajes::Revision& revision) {
+    const auto numero = [](int n) { return Formato(int64_t(n), QStringLiteral("#,###,###,##0")); };
+    QStringList partes;
+    const int mensajes = revision.mensajesOmitidos;
+    if (mensajes > 0)
+        partes << Texto(mensajes == 1 ? QStringLiteral("No se muestra %1 mensaje más antiguo: la "
+                                                       "lista muestra los %2 más recientes.")
+                                      : QStringLiteral("No se muestran %1 mensajes más antiguos: "
+                                                       "la lista muestra los %2 más recientes."))
+                      .arg(numero(mensajes), numero(ColMensajes::kMaximoMensajes));
+    const int carpetas = revision.carpetasOmitidas;
+    if (carpetas > 0)
+        partes << Texto(
+                      carpetas == 1
+                          ? QStringLiteral("No se muestra %1 carpeta de usuario sin mensajes.")
+                          : QStringLiteral("No se muestran %1 carpetas de usuarios sin mensajes."))
+                      .arg(numero(carpetas));
+    LabelOmitidos->setText(partes.join(u' '));
+    LabelOmitidos->setVisible(!partes.isEmpty());
 }
 
 void FormRSA::ListaMensajes(const QStringList& sinMensajes) {
@@ -633,8 +695,28 @@ void FormRSA::ListaMensajes(const QStringList& sinMensajes) {
     if (filas > 1) FlexMensajes->Sort(Rejilla::Orden::GenericoAscendente, 1, filas - 1, 0, 2);
     FlexMensajes->AutoSize(0, 1);
     for (int col = 0; col <= 1; ++col)
-        FlexMensajes->setColWidth(
-            col, qBound(1400, FlexMensajes->ColWidth(col) + 200, kAnchoMaximoNombre));
+        anchoNombres_[size_t(col)] = FlexMensajes->ColWidth(col) + 200;
+    AjustaColumnas();
+}
+
+void FormRSA::AjustaColumnas() {
+    // Each name column fits its texts, but takes no more than its share of the list; the
+    // subject takes what they leave.
+    const int vista = PixelesATwips(FlexMensajes->viewport()->width());
+    int resto = vista;
+    for (int col = 0; col <= 1; ++col) {
+        const int ancho =
+            qMin(qMax(anchoNombres_[size_t(col)], kAnchoMinimoNombre), vista / kPartesDelAncho);
+        FlexMensajes->setColWidth(col, ancho);
+        resto -= ancho;
+    }
+    FlexMensajes->setColWidth(2, qMax(resto, 0));
+}
+
+bool FormRSA::eventFilter(QObject* objeto, QEvent* evento) {
+    // The view's own size, once the list has laid out its headers and scroll bars.
+    if (objeto == FlexMensajes->viewport() && evento->type() == QEvent::Resize) AjustaColumnas();
+    return VentanaLeccion::eventFilter(objeto, evento);
 }
 
 void FormRSA::RestauraSeleccion(const QString& destinatario, const QString& asunto) {
@@ -775,7 +857,7 @@ void FormRSA::Envia() {
 
 void FormRSA::Recibe() {
     auto* boton = qobject_cast<QAbstractButton*>(Toolbar->widgetForAction(recibir_));
-    if (AtiendeLectura(boton)) return;
+    if (AtiendeLectura(boton) || parada_.AtiendeClic(*trabajo_, boton)) return;
     const int fila = FlexMensajes->Row();
     if (!mensajes_ || fila < 1 || fila >= FlexMensajes->Rows()) return;
     const auto m = mensajes_->Item(ClaveDeFila(fila));
@@ -783,15 +865,29 @@ void FormRSA::Recibe() {
     // The private exponent is a number box like the others: it may hold an expression.
     Lee(
         Lectura{VentanaClave()->TxtDestT->text()},
-        [this, m](const QString& t) {
+        [this, m, boton](const QString& t) {
+            if (trabajo_->EnCurso()) return;
             ClaveDestino->setT(t);
             m->Clave = ClaveDestino;
-            if (!m->Recibe())
-                MsgBox(QStringLiteral("El fichero del mensaje ya no se puede leer como mensaje: ") +
-                           m->NombreFichero,
-                       Icono::Critico, QStringLiteral("Recibir el mensaje"));
-            txtAsunto->setText(m->Asunto());
-            txtDestTextoOriginal->setPlainText(m->TextoOriginal());
+            // A message of megabytes takes seconds to decipher: a job, which this button stops.
+            parada_.Marca(boton);
+            trabajo_->Lanza<clsMensaje::Recibido>(
+                [ruta = m->NombreFichero, t, n = ClaveDestino->q(0)](const Trabajo::Encargo& e) {
+                    return clsMensaje::Descifra(ruta, t, n, &e.Bandera());
+                },
+                [this, m](clsMensaje::Recibido recibido, bool detenido) {
+                    parada_.Quita();
+                    if (detenido) return;
+                    m->Toma(recibido);
+                    if (!recibido.completo)
+                        MsgBox(QStringLiteral(
+                                   "El fichero del mensaje ya no se puede leer como mensaje: ") +
+                                   m->NombreFichero,
+                               Icono::Critico, QStringLiteral("Recibir el mensaje"));
+                    txtAsunto->setText(m->Asunto());
+                    txtDestTextoOriginal->setPlainText(m->TextoOriginal());
+                },
+                EntradasDe(PanelFicha(kFichaEnvio), {boton}));
         },
         Parada{PanelFicha(kFichaEnvio), boton});
 }

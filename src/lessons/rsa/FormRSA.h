@@ -49,6 +49,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void ConstruyeClave();
@@ -93,7 +94,10 @@ private:
     void Recibe();
     void CambiaFicha(int indice);
     void CierraVentanaClave();
+    void MuestraRevision(const ColMensajes::Revision& revision);
+    void MuestraOmitidos(const ColMensajes::Revision& revision);
     void ListaMensajes(const QStringList& sinMensajes);
+    void AjustaColumnas();
     void RestauraSeleccion(const QString& destinatario, const QString& asunto);
     QString ClaveDeFila(int fila) const;
     QList<QWidget*> EntradasDeTrabajo(QWidget* parada) const;
@@ -102,6 +106,9 @@ private:
     Trabajo* trabajo_ = nullptr;
     // The check of a key of large primes.
     Trabajo* comprobacion_ = nullptr;
+    // The mailbox scan, and whether one more was asked for while it ran.
+    Trabajo* revision_ = nullptr;
+    bool revisionPendiente_ = false;
     std::optional<EstadoClave> comprobada_;  // the key checked last, as its boxes show it
     std::optional<EstadoClave> pedida_;      // the key asked for last
     ParadaDeTexto parada_;                   // the text button that started the job is its stop
@@ -130,6 +137,8 @@ private:
     QLineEdit* txtAsunto = nullptr;
     QPlainTextEdit* txtDestTextoOriginal = nullptr;
     QLabel* LabelTexto = nullptr;
+    QLabel* LabelOmitidos = nullptr;     // how many messages the list leaves out
+    std::array<int, 2> anchoNombres_{};  // the widths that show the names whole, in twips
 
     std::unique_ptr<ColMensajes> mensajes_;
     QPointer<FormClaveRSA> claveVentana_;

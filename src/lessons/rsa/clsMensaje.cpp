@@ -7,7 +7,7 @@
 #include "core/Windows1252.h"
 #include "lessons/rsa/ClsRSA.h"
 #include "platform/CarpetaSegura.h"
-#include "platform/Rutas.h"
+#include "shell/ModGlobal.h"
 
 namespace {
 
@@ -56,31 +56,74 @@ clsMensaje::Contenido clsMensaje::LeeFichero(const QString& ruta, bool soloCabec
     return Analiza(bytes, soloCabecera);
 }
 
-clsMensaje::Contenido clsMensaje::Analiza(const QByteArray& bytes, bool soloCabecera, bool entero) {
-    Contenido c;
-    qsizetype pos = 0;
-    // The next line without its line end; false at the end of the bytes, and for a line that
-    // the bytes read do not hold whole.
-    const auto linea = [&](QString& texto) {
-        if (pos >= bytes.size()) return false;
-        qsizetype fin = bytes.indexOf('\n', pos);
+namespace {
+
+// The lines of a message file, without their line ends. A line that the bytes do not hold
+// whole is no line when the bytes are only the start of the file.
+class Lineas {
+public:
+    Lineas(const QByteArray& bytes, bool entero) : bytes_(bytes), entero_(entero) {}
+    bool Siguiente(QString& texto) {
+        if (pos_ >= bytes_.size()) return false;
+        qsizetype fin = bytes_.indexOf('\n', pos_);
         if (fin < 0) {
-            if (!entero) return false;
-            fin = bytes.size();
+            if (!entero_) return false;
+            fin = bytes_.size();
         }
-        QByteArrayView l(bytes.constData() + pos, fin - pos);
-        pos = fin + 1;
+        QByteArrayView l(bytes_.constData() + pos_, fin - pos_);
+        pos_ = fin + 1;
         while (l.endsWith('\r')) l.chop(1);
         texto = DesdeWindows1252(std::string(l.data(), size_t(l.size())));
         return true;
-    };
-    if (!linea(c.remitente) || c.remitente.size() > kLargoCabecera) return {};
-    if (!linea(c.asunto) || c.asunto.size() > kLargoCabecera) return {};
+    }
+    // The sender and the subject, each within its cap.
+    bool Cabecera(QString& remitente, QString& asunto) {
+        return Siguiente(remitente) && remitente.size() <= clsMensaje::kLargoRemitente &&
+               Siguiente(asunto) && asunto.size() <= clsMensaje::kLargoAsunto;
+    }
+
+private:
+    const QByteArray& bytes_;
+    bool entero_;
+    qsizetype pos_ = 0;
+};
+
+}  // namespace
+
+clsMensaje::Contenido clsMensaje::Analiza(const QByteArray& bytes, bool soloCabecera, bool entero) {
+    Contenido c;
+    Lineas lineas(bytes, entero);
+    if (!lineas.Cabecera(c.remitente, c.asunto)) return {};
     c.completo = true;
     if (soloCabecera) return c;
     QString paquete;
-    while (linea(paquete)) c.paquetes << paquete;
+    while (lineas.Siguiente(paquete)) c.paquetes << paquete;
     return c;
+}
+
+clsMensaje::Recibido clsMensaje::Descifra(const QString& ruta, const QString& d, const QString& n,
+                                          const std::atomic<bool>* parar, QStringList* paquetes) {
+    QByteArray bytes;
+    if (LeeFicheroAcotado(ruta, kMaximoFichero, bytes) != Lectura::Leido) return {};
+    Recibido r;
+    Lineas lineas(bytes, true);
+    if (!lineas.Cabecera(r.remitente, r.asunto)) return {};
+    r.completo = true;
+    // Packet by packet: a file of millions of short lines never becomes a list of them.
+    QString paquete;
+    while (lineas.Siguiente(paquete) && !(parar && *parar)) {
+        if (paquetes) *paquetes << paquete;
+        r.texto += ClsRSA::DescifraPaquete(paquete, d, n);
+    }
+    return r;
+}
+
+void clsMensaje::Toma(const Recibido& recibido) {
+    if (recibido.completo) {
+        Remitente = recibido.remitente;
+        asunto_ = recibido.asunto;
+    }
+    setTextoOriginal(recibido.texto);
 }
 
 void clsMensaje::Rechaza() {
@@ -126,12 +169,17 @@ QString clsMensaje::Envia(QString* motivo) {
     // A key that cannot encipher would deliver "Error" or "0" for every character.
     if (!ClsRSA::ClavePublicaValida(Clave->q(0), Clave->s()))
         return falla(QStringLiteral("el destinatario no tiene una clave publicada válida"));
-    const QString buzon = Clave->DirMensajes();
-    if (buzon.isEmpty()) return falla(QStringLiteral("no se ha elegido el buzón"));
-    const CarpetaSegura raiz = CarpetaSegura::Abre(ResuelveRuta(buzon));
-    if (!raiz.Valida()) return falla(ClsRSA::MotivoDeFallo(raiz.Error(), raiz.Ruta()));
-    const CarpetaSegura carpeta = raiz.Subcarpeta(raiz.Busca(Destinatario.trimmed()), true);
-    if (!carpeta.Valida()) return falla(ClsRSA::MotivoDeFallo(carpeta.Error(), carpeta.Ruta()));
+    // What no recipient's scan would list is not written.
+    if (Remitente.size() > kLargoRemitente)
+        return falla(Texto(QStringLiteral("el nombre del remitente tiene más de %1 caracteres"))
+                         .arg(kLargoRemitente));
+    if (asunto_.trimmed().size() > kLargoAsunto)
+        return falla(
+            Texto(QStringLiteral("el asunto tiene más de %1 caracteres")).arg(kLargoAsunto));
+    QString porque;
+    const CarpetaSegura carpeta =
+        ClsRSA::CarpetaParaEscribir(Clave->DirMensajes(), Destinatario, porque);
+    if (!carpeta.Valida()) return falla(porque);
 
     QStringList lineas{Remitente, asunto_.trimmed()};
     lineas += paquetes_;
@@ -154,15 +202,10 @@ QString clsMensaje::Envia(QString* motivo) {
 }
 
 bool clsMensaje::Recibe() {
-    const Contenido c = LeeFichero(NombreFichero);
     paquetes_.clear();
-    if (!c.completo) {
-        setTextoOriginal(QString());
-        return false;
-    }
-    Remitente = c.remitente;
-    asunto_ = c.asunto;
-    paquetes_ = c.paquetes;
-    setTextoOriginal(Clave ? Clave->DesCodifica(paquetes_) : QString());
-    return true;
+    const Recibido r = Descifra(NombreFichero, Clave ? Clave->t() : QString(),
+                                Clave ? Clave->q(0) : QString(), nullptr, &paquetes_);
+    if (!r.completo) paquetes_.clear();
+    Toma(r);
+    return r.completo;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -44,10 +45,14 @@ public:
     // The largest message file read or written: thousands of characters under a key of
     // hundreds of digits, a few hundred under the largest keys (8191 digits a packet).
     static constexpr qint64 kMaximoFichero = 4 * 1024 * 1024;
-    // A sender or subject line longer than this is not a name or a subject.
-    static constexpr qsizetype kLargoCabecera = 64 * 1024;
+    // The header lines are no longer than the lesson writes them; a longer one is not a
+    // message. The sender is a login name, which names a folder of the mailbox, and a folder
+    // name has at most 255 bytes (one character each in the file's character set).
+    static constexpr qsizetype kLargoRemitente = 255;
+    // The subject box takes no more.
+    static constexpr qsizetype kLargoAsunto = 255;
     // Enough bytes of a file to hold both header lines.
-    static constexpr qsizetype kBytesCabecera = 2 * (kLargoCabecera + 2);
+    static constexpr qsizetype kBytesCabecera = kLargoRemitente + kLargoAsunto + 4;
 
     // What a message file holds; `completo` is false when it cannot be read or lacks one of
     // its two header lines. With soloCabecera the packets are not read.
@@ -61,6 +66,21 @@ public:
     // The same from bytes already read; `entero` tells whether they are the whole file or
     // only its first kBytesCabecera.
     static Contenido Analiza(const QByteArray& bytes, bool soloCabecera, bool entero = true);
+
+    // A message file read and deciphered with the private exponent d and the modulus n, one
+    // packet at a time (a job's worker calls it; a set `parar` ends it early); `paquetes`,
+    // when given, gets the packets. `completo` is false when the file is not a message.
+    struct Recibido {
+        bool completo = false;
+        QString remitente;
+        QString asunto;
+        QString texto;
+    };
+    static Recibido Descifra(const QString& ruta, const QString& d, const QString& n,
+                             const std::atomic<bool>* parar = nullptr,
+                             QStringList* paquetes = nullptr);
+    // Takes what Descifra found as Recibe does.
+    void Toma(const Recibido& recibido);
 
 private:
     void Rechaza();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -79,33 +80,42 @@ inline QString ProgramaParaHijos(const QString& carpeta) {
     return copia;
 }
 
-// Runs the child-mode test `prueba` of `programa` with `entorno`, as `como` when given. A
-// child still running after `espera` ms is killed and reported as not ended.
-inline FinDelHijo LanzaHijo(const QString& programa, const QString& prueba,
-                            const QProcessEnvironment& entorno,
-                            const std::optional<Identidad>& como, int espera = 60000) {
-    QProcess p;
-    p.setProcessEnvironment(entorno);
-    p.setProcessChannelMode(QProcess::MergedChannels);
+// Starts the child-mode test `prueba` of `programa` with `entorno`, as `como` when given; the
+// caller waits for it or kills it.
+inline std::unique_ptr<QProcess> ArrancaHijo(const QString& programa, const QString& prueba,
+                                             const QProcessEnvironment& entorno,
+                                             const std::optional<Identidad>& como) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(entorno);
+    p->setProcessChannelMode(QProcess::MergedChannels);
     if (como) {
         const Identidad id = *como;
-        p.setChildProcessModifier([id] {
+        p->setChildProcessModifier([id] {
             if (::setgroups(id.grupos.size(), id.grupos.data()) != 0 ||
                 ::setresgid(id.gid, id.gid, id.gid) != 0 ||
                 ::setresuid(id.uid, id.uid, id.uid) != 0)
                 ::_exit(126);
         });
     }
-    p.start(programa, {QStringLiteral("--gtest_filter=") + prueba});
+    p->start(programa, {QStringLiteral("--gtest_filter=") + prueba});
+    return p;
+}
+
+// Runs the child-mode test `prueba` of `programa` with `entorno`, as `como` when given. A
+// child still running after `espera` ms is killed and reported as not ended.
+inline FinDelHijo LanzaHijo(const QString& programa, const QString& prueba,
+                            const QProcessEnvironment& entorno,
+                            const std::optional<Identidad>& como, int espera = 60000) {
+    const std::unique_ptr<QProcess> p = ArrancaHijo(programa, prueba, entorno, como);
     FinDelHijo fin;
-    if (!p.waitForStarted(espera)) return fin;
-    fin.termino = p.waitForFinished(espera);
+    if (!p->waitForStarted(espera)) return fin;
+    fin.termino = p->waitForFinished(espera);
     if (!fin.termino) {
-        p.kill();
-        p.waitForFinished(5000);
+        p->kill();
+        p->waitForFinished(5000);
     }
-    fin.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    fin.salida = QString::fromLocal8Bit(p.readAll());
+    fin.codigo = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+    fin.salida = QString::fromLocal8Bit(p->readAll());
     return fin;
 }
 

@@ -53,6 +53,7 @@ void ClaveIntacta(VentanaLeccion* v) {
 Paso Exponente(const QString& texto) {
     return [texto](VentanaLeccion* v) {
         v->findChild<QAction*>(QStringLiteral("revisar"))->trigger();
+        EXPECT_TRUE(EsperaFin(v));  // the mailbox is read by a job
         auto* lista = v->findChild<Rejilla*>(QStringLiteral("FlexMensajes"));
         for (int f = 1; f < lista->Rows(); ++f)
             if (lista->TextMatrix(f, 1) == QStringLiteral("luis")) lista->setRow(f);

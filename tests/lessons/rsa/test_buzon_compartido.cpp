@@ -15,15 +15,18 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QThread>
 
 #include "ComunRSA.h"
 #include "ProcesoHijo.h"
 #include "lessons/rsa/ColMensajes.h"
 #include "lessons/rsa/FormClaveRSA.h"
 #include "lessons/rsa/FormRSA.h"
+#include "platform/CarpetaSegura.h"
 #include "platform/FicheroIni.h"
 #include "widgets/Rejilla.h"
 
@@ -129,6 +132,8 @@ struct CasoHostil {
     void (*planta)(const Montaje&);
     bool publicarFalla;  // the user's own folder or key is the planted entry
     bool soloRoot = false;
+    bool antesDeLosBuenos = false;  // planted before ana's message, which is then the newest
+    const char* omitidos = "";      // the line under the list that says what it leaves out
 };
 
 void Enlace(const QString& destino, const QString& enlace) {
@@ -158,6 +163,21 @@ void Ilegible(const QString& ruta) {
 }
 
 constexpr qint64 k100MB = 100LL * 1024 * 1024;
+
+// `cuantos` messages from a classmate to herself, each within every cap: a sender and a
+// subject as long as the lesson writes them, and a file of the largest size read (a hole:
+// no disk is used).
+void Inunda(const Montaje& m, int cuantos) {
+    const QString carpeta = m.EnBuzon("mallory");
+    QDir().mkpath(carpeta);
+    const QByteArray remitente(clsMensaje::kLargoRemitente, 'm');
+    for (int i = 1; i <= cuantos; ++i) {
+        const QByteArray asunto =
+            QByteArray::number(i).rightJustified(clsMensaje::kLargoAsunto, 'a');
+        Enorme(carpeta + u'/' + clsMensaje::NombreDeMensaje(i),
+               remitente + "\r\n" + asunto + "\r\n", clsMensaje::kMaximoFichero);
+    }
+}
 
 const CasoHostil kCasosHostiles[] = {
     {"un FIFO como mensaje", [](const Montaje& m) { Tubo(m.EnBuzon("ana/RSA2.msg")); }, false},
@@ -219,7 +239,31 @@ const CasoHostil kCasosHostiles[] = {
          Ilegible(m.EnBuzon("ana/RSA0.msg"));
      },
      false},
+    {"cabeceras más largas que las del programa",
+     [](const Montaje& m) {
+         Planta(m.EnBuzon("ana/RSA2.msg"),
+                QByteArray(clsMensaje::kLargoRemitente + 1, 'l') + "\r\nOculto\r\n");
+         Planta(m.EnBuzon("ana/RSA3.msg"),
+                "luis\r\n" + QByteArray(clsMensaje::kLargoAsunto, 'O') + "Oculto\r\n");
+     },
+     false},
+    {"1.000 mensajes en los topes", [](const Montaje& m) { Inunda(m, 1000); }, false, false, true,
+     "No se muestra 1 mensaje más antiguo: la lista muestra los 1.000 más recientes."},
+    {"3.000 mensajes en los topes", [](const Montaje& m) { Inunda(m, 3000); }, false, false, true,
+     "No se muestran 2.001 mensajes más antiguos: la lista muestra los 1.000 más recientes."},
 };
+
+// What the process holds in memory now, and the most it has held, in KB.
+std::pair<qint64, qint64> Memoria() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    qint64 ahora = 0, pico = 0;
+    if (!f.open(QIODevice::ReadOnly)) return {0, 0};
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        if (l.startsWith("VmRSS:")) ahora = l.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (l.startsWith("VmHWM:")) pico = l.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return {ahora, pico};
+}
 
 class BuzonHostil : public CarpetasRSA {
 protected:
@@ -268,12 +312,17 @@ TEST_F(BuzonHostil, Hijo) {
     HazClave(mia, yo, kP1, kP2);
     QStringList informe;
 
+    const qint64 antes = Memoria().first;
     QElapsedTimer reloj;
     reloj.start();
     FormRSA ventana;
     ventana.show();
     QApplication::processEvents();
     informe << QStringLiteral("ms=%1").arg(reloj.elapsed());
+    EsperaFin(&ventana);  // the mailbox is read by a job
+    informe << QStringLiteral("lista_ms=%1").arg(reloj.elapsed());
+    informe << QStringLiteral("omitidos=") +
+                   ventana.findChild<QLabel*>(QStringLiteral("LabelOmitidos"))->text();
 
     auto* lista = ventana.findChild<Rejilla*>(QStringLiteral("FlexMensajes"));
     int filaAna = -1;
@@ -291,6 +340,7 @@ TEST_F(BuzonHostil, Hijo) {
         lista->setRow(filaAna);
         ventana.VentanaClave()->TxtDestT->setText(Variable("QUELDA_T_ANA"));
         ventana.findChild<QAction*>(QStringLiteral("recibir"))->trigger();
+        EsperaFin(&ventana);
         informe << QStringLiteral("recibido=") +
                        ventana.findChild<QPlainTextEdit*>(QStringLiteral("txtDestTextoOriginal"))
                            ->toPlainText();
@@ -307,6 +357,7 @@ TEST_F(BuzonHostil, Hijo) {
                                 QStringLiteral("x"));
     for (const auto& d : dialogos.mensajes)
         informe << QStringLiteral("dialogo=%1|%2").arg(d.titulo, d.texto.left(300));
+    informe << QStringLiteral("memoria_kb=%1").arg(Memoria().second - antes);
     EscribeInforme(salida, informe);
 }
 
@@ -322,6 +373,7 @@ TEST_F(BuzonHostil, CadaEntradaPlantadaSeSaltaSinColgarNiEscribirFuera) {
         Montaje m{base.filePath(carpeta + QStringLiteral("/buzon")),
                   base.filePath(carpeta + QStringLiteral("/fuera")), yo};
         ASSERT_TRUE(HazCarpeta(m.buzon, 01777));
+        if (caso.antesDeLosBuenos) caso.planta(m);
         MontaBuenos(m);
         // Outside, files the window's user could write: a write through a link would land.
         ASSERT_TRUE(HazCarpeta(m.fuera, 0755, Uid(), Uid()));
@@ -330,7 +382,7 @@ TEST_F(BuzonHostil, CadaEntradaPlantadaSeSaltaSinColgarNiEscribirFuera) {
         if (SoyRoot()) {
             ASSERT_EQ(::chown(Ruta(m.Fuera("datos")).constData(), Uid(), Uid()), 0);
         }
-        caso.planta(m);
+        if (!caso.antesDeLosBuenos) caso.planta(m);
         const QStringList antes = Foto(m.fuera);
         const bool plantada =
             QFileInfo(m.EnBuzon(yo)).exists() || QFileInfo(m.EnBuzon(yo)).isSymLink();
@@ -361,6 +413,8 @@ TEST_F(BuzonHostil, CadaEntradaPlantadaSeSaltaSinColgarNiEscribirFuera) {
             EXPECT_FALSE(f.contains(QStringLiteral("Oculto"))) << f.toStdString();
         }
         EXPECT_EQ(visto.value(QStringLiteral("recibido")), QStringLiteral("Hola, ana."));
+        EXPECT_EQ(visto.value(QStringLiteral("omitidos")), QString::fromUtf8(caso.omitidos));
+        EXPECT_LE(filas.size(), ColMensajes::kMaximoMensajes + 2);
         const QStringList dialogos = visto.values(QStringLiteral("dialogo"));
         bool publicarFallo = false;
         for (const QString& d : dialogos) {
@@ -383,27 +437,47 @@ TEST_F(BuzonHostil, CadaEntradaPlantadaSeSaltaSinColgarNiEscribirFuera) {
         col.Revisa(m.buzon);
         EXPECT_TRUE(col.Item(yo + QStringLiteral(".ana.Re")));
         RecordProperty(caso.nombre, visto.value(QStringLiteral("ms")).toStdString());
-        std::printf("[ abrir    ] %s: %s ms\n", caso.nombre,
-                    qPrintable(visto.value(QStringLiteral("ms"))));
+        std::printf("[ abrir    ] %s: abierta en %s ms, lista en %s ms, %s KB más\n", caso.nombre,
+                    qPrintable(visto.value(QStringLiteral("ms"))),
+                    qPrintable(visto.value(QStringLiteral("lista_ms"))),
+                    qPrintable(visto.value(QStringLiteral("memoria_kb"))));
     }
 }
 
-// ---- two real users ----
+// ---- real users of one mailbox ----
 
 class DosUsuarios : public CarpetasRSA {};
 
+constexpr gid_t kClase = 64100;
+
+// The hidden temporary files of senders in a folder.
+QStringList Temporales(const QString& carpeta) {
+    return QDir(carpeta).entryList({QStringLiteral(".envio-*.tmp")}, QDir::Files | QDir::Hidden);
+}
+
 // The child: one step of one user, told by QUELDA_PAPEL: "publica" (a key of the primes of
-// QUELDA_PRIMOS), "envia" (to QUELDA_PARA), "lee" (every message to the user) or "suplanta"
-// (another user tries to replace ana's published key, through the program and by hand).
+// QUELDA_PRIMOS), "envia" (to QUELDA_PARA), "lee" (every message to the user), "revisa" (a
+// scan of the mailbox), "cuelga" (a sender that has written its temporary file into
+// QUELDA_PARA's folder and hangs there until it is killed) or "suplanta" (a classmate tries to
+// take ana's place: moves her folder aside and publishes a key as ana through the program,
+// and tries to replace ana's published key by hand).
 TEST_F(DosUsuarios, Papel) {
     const QString papel = Variable("QUELDA_PAPEL");
     if (papel.isEmpty()) GTEST_SKIP() << "solo como proceso hijo";
     PreparaHijo();
     const QString yo = Sesion().UserName();
     const QString buzon = Variable("QUELDA_BUZON");
+    const QString para = Variable("QUELDA_PARA");
     const QStringList primos = Variable("QUELDA_PRIMOS").split(u',');
     QStringList informe;
     ClsRSA clave;
+    if (papel == QStringLiteral("suplanta")) {
+        const QString suya = buzon + QStringLiteral("/ana");
+        const bool apartada = ::rename(Ruta(suya).constData(),
+                                       Ruta(suya + QStringLiteral("-apartada")).constData()) == 0;
+        informe << QStringLiteral("aparta=%1").arg(apartada);
+        if (apartada) ::mkdir(Ruta(suya).constData(), 02770);
+    }
     if (papel == QStringLiteral("publica") || papel == QStringLiteral("suplanta")) {
         ASSERT_EQ(primos.size(), 2);
         HazClave(clave, papel == QStringLiteral("suplanta") ? QStringLiteral("ana") : yo, primos[0],
@@ -419,17 +493,24 @@ TEST_F(DosUsuarios, Papel) {
         f.close();
         informe << QStringLiteral("borra=%1").arg(QFile::remove(suya));
         const QString mia = buzon + QStringLiteral("/ana/.mia");
-        Planta(mia, "[RSA]\r\nq=15\r\ns=3\r\n");
+        Planta(mia,
+               "[RSA]\r\nq=" + clave.q(0).toLatin1() + "\r\ns=" + clave.s().toLatin1() + "\r\n");
         informe << QStringLiteral("renombra=%1")
                        .arg(::rename(Ruta(mia).constData(), Ruta(suya).constData()) == 0);
         QFile::remove(mia);
     }
     if (papel == QStringLiteral("envia")) {
-        const QString para = Variable("QUELDA_PARA");
-        informe << QStringLiteral("envia=") +
-                       EnviaMensaje(ClavePublicada(buzon, para), yo, para,
-                                    QStringLiteral("De ") + yo,
-                                    QStringLiteral("Hola, %1, soy %2.").arg(para, yo));
+        clsMensaje m;
+        m.MensajeOK = true;
+        m.Clave = ClavePublicada(buzon, para);
+        m.Destinatario = para;
+        m.Remitente = yo;
+        m.setTextoOriginal(QStringLiteral("Hola, %1, soy %2.").arg(para, yo));
+        m.setAsunto(QStringLiteral("De ") + yo);
+        m.Codifica();
+        QString motivo;
+        const QString ruta = m.Envia(&motivo);
+        informe << QStringLiteral("envia=") + ruta << QStringLiteral("motivo=") + motivo;
     }
     if (papel == QStringLiteral("lee")) {
         clave.setUsuario(yo);
@@ -446,84 +527,137 @@ TEST_F(DosUsuarios, Papel) {
             informe << QStringLiteral("recibido=") + m->Remitente + u'|' + m->TextoOriginal();
         }
     }
+    if (papel == QStringLiteral("revisa")) {
+        ColMensajes col;
+        col.Revisa(buzon);
+        informe << QStringLiteral("mensajes=%1").arg(col.Count());
+    }
+    if (papel == QStringLiteral("cuelga")) {
+        QString motivo, temporal;
+        const CarpetaSegura carpeta = ClsRSA::CarpetaParaEscribir(buzon, para, motivo);
+        ASSERT_TRUE(carpeta.Valida()) << motivo.toStdString();
+        ASSERT_EQ(carpeta.CreaTemporal(QStringLiteral("envio"), "luis\r\nA medias\r\n", temporal),
+                  0);
+        EscribeInforme(Variable("QUELDA_SALIDA"), {QStringLiteral("temporal=") + temporal});
+        for (;;) QThread::sleep(1);  // the parent kills it here
+    }
     EscribeInforme(Variable("QUELDA_SALIDA"), informe);
 }
 
-TEST_F(DosUsuarios, SeEscribenPorUnBuzonCompartidoYUnTerceroNoSuplantaUnaClave) {
-    if (!SoyRoot())
-        GTEST_SKIP() << "hacen falta tres usuarios de Unix: la prueba los crea con "
-                        "identificadores numéricos y eso solo puede hacerlo root";
-    QTemporaryDir base(PlantillaParaHijos());
-    ASSERT_EQ(::chmod(Ruta(base.path()).constData(), 0755), 0);
-    const QString programa = ProgramaParaHijos(base.path());
-    constexpr gid_t kClase = 64100;
-    struct Raiz {
+// Three Unix users, with numeric ids that need no account: ana and luis, students who write
+// to each other, and mallory, a classmate of the same group who tries to take ana's place.
+struct Clase {
+    Identidad ana{QStringLiteral("ana"), 64001, 64001, {kClase}};
+    Identidad luis{QStringLiteral("luis"), 64002, 64002, {kClase}};
+    Identidad mallory{QStringLiteral("mallory"), 64003, 64003, {kClase}};
+};
+
+// Runs the steps of the users of one mailbox, each a child process as that user.
+class Aula {
+public:
+    Aula(const QString& carpeta, const QString& programa)
+        : carpeta_(carpeta), buzon_(carpeta + QStringLiteral("/buzon")), programa_(programa) {}
+    const QString& Buzon() const { return buzon_; }
+    std::unique_ptr<QProcess> Arranca(const Identidad& quien, const char* papel,
+                                      const QString& primos = {}, const QString& para = {}) {
+        const QString casa = Casa(quien);
+        const QString salida = Salida(quien, papel);
+        QFile::remove(salida);
+        QProcessEnvironment entorno = EntornoDeHijo(quien.nombre, casa);
+        entorno.insert(QStringLiteral("QUELDA_PAPEL"), QString::fromLatin1(papel));
+        entorno.insert(QStringLiteral("QUELDA_BUZON"), buzon_);
+        entorno.insert(QStringLiteral("QUELDA_TRABAJO"), casa);
+        entorno.insert(QStringLiteral("QUELDA_SALIDA"), salida);
+        entorno.insert(QStringLiteral("QUELDA_PRIMOS"), primos);
+        entorno.insert(QStringLiteral("QUELDA_PARA"), para);
+        return ArrancaHijo(programa_, QStringLiteral("DosUsuarios.Papel"), entorno, quien);
+    }
+    QMultiMap<QString, QString> Corre(const Identidad& quien, const char* papel,
+                                      const QString& primos = {}, const QString& para = {}) {
+        const std::unique_ptr<QProcess> p = Arranca(quien, papel, primos, para);
+        const bool termino = p->waitForFinished(60000);
+        EXPECT_TRUE(termino) << papel;
+        if (!termino) p->kill(), p->waitForFinished(5000);
+        EXPECT_EQ(p->exitCode(), 0) << papel << p->readAll().toStdString();
+        return LeeInforme(Salida(quien, papel));
+    }
+    QString Salida(const Identidad& quien, const char* papel) {
+        return Casa(quien) + QStringLiteral("/informe-") + QString::fromLatin1(papel);
+    }
+
+private:
+    QString Casa(const Identidad& quien) {
+        const QString casa = carpeta_ + u'/' + quien.nombre;
+        EXPECT_TRUE(HazCarpeta(casa, 0700, quien.uid, quien.gid));
+        return casa;
+    }
+    QString carpeta_, buzon_, programa_;
+};
+
+const QString kDeAna = kP1 + u',' + kP2;
+const QString kDeLuis = kQ1Luis + u',' + kQ2Luis;
+const QString kDeMallory = QStringLiteral("1000037,1000039");
+
+class VariosUsuarios : public CarpetasRSA {
+protected:
+    void SetUp() override {
+        CarpetasRSA::SetUp();
+        if (!SoyRoot())
+            GTEST_SKIP() << "hacen falta varios usuarios de Unix: la prueba los crea con "
+                            "identificadores numéricos y eso solo puede hacerlo root";
+        ASSERT_EQ(::chmod(Ruta(base.path()).constData(), 0755), 0);
+        programa = ProgramaParaHijos(base.path());
+    }
+    // A folder for one mailbox of mode `modo`, of the class group when `deGrupo`.
+    Aula NuevaAula(const QString& nombre, mode_t modo, bool deGrupo) {
+        const QString carpeta = base.filePath(nombre);
+        EXPECT_TRUE(HazCarpeta(carpeta, 0755));
+        Aula aula(carpeta, programa);
+        EXPECT_TRUE(HazCarpeta(aula.Buzon(), modo, 0, deGrupo ? kClase : 0));
+        return aula;
+    }
+    QTemporaryDir base{PlantillaParaHijos()};
+    QString programa;
+    Clase clase;
+};
+
+// The two safe set-ups of a shared mailbox: every user may deliver into every folder, nobody
+// can move, remove or replace what another user put there, and the classmate's attempt to
+// take ana's place fails.
+TEST_F(VariosUsuarios, EnUnBuzonStickySeEscribenYNadieSuplantaAOtro) {
+    const struct {
         const char* nombre;
         mode_t modo;
         bool deGrupo;
         mode_t carpeta;  // what a user folder made in it gets
         mode_t fichero;
     } raices[] = {
-        {"escribible por todos, con sticky", 01777, false, 01777, 0644},
-        {"escribible por el grupo, con setgid", 02770, true, 03770, 0640},
+        {"de todos, con sticky (1777)", 01777, false, 01777, 0644},
+        {"del grupo, con setgid y sticky (3770)", 03770, true, 03770, 0640},
     };
     int k = 0;
-    for (const Raiz& raiz : raices) {
+    for (const auto& raiz : raices) {
         SCOPED_TRACE(raiz.nombre);
-        const QString carpeta = base.filePath(QStringLiteral("raiz%1").arg(++k));
-        const QString buzon = carpeta + QStringLiteral("/buzon");
-        ASSERT_TRUE(HazCarpeta(carpeta, 0755));
-        ASSERT_TRUE(HazCarpeta(buzon, raiz.modo, 0, raiz.deGrupo ? kClase : 0));
-        const auto id = [&](const char* nombre, uid_t uid) {
-            return Identidad{QString::fromLatin1(nombre), uid, uid,
-                             raiz.deGrupo ? std::vector<gid_t>{kClase} : std::vector<gid_t>{}};
-        };
-        const Identidad ana = id("ana", 64001), luis = id("luis", 64002),
-                        intruso = id("mallory", 64003);
-        const auto corre = [&](const Identidad& quien, const char* papel, const QString& primos,
-                               const QString& para = {}) {
-            const QString casa = carpeta + u'/' + quien.nombre;
-            EXPECT_TRUE(HazCarpeta(casa, 0700, quien.uid, quien.gid));
-            const QString salida = casa + QStringLiteral("/informe-") + QString::fromLatin1(papel);
-            QProcessEnvironment entorno = EntornoDeHijo(quien.nombre, casa);
-            entorno.insert(QStringLiteral("QUELDA_PAPEL"), QString::fromLatin1(papel));
-            entorno.insert(QStringLiteral("QUELDA_BUZON"), buzon);
-            entorno.insert(QStringLiteral("QUELDA_TRABAJO"), casa);
-            entorno.insert(QStringLiteral("QUELDA_SALIDA"), salida);
-            entorno.insert(QStringLiteral("QUELDA_PRIMOS"), primos);
-            entorno.insert(QStringLiteral("QUELDA_PARA"), para);
-            const FinDelHijo fin =
-                LanzaHijo(programa, QStringLiteral("DosUsuarios.Papel"), entorno, quien);
-            EXPECT_TRUE(fin.termino) << papel;
-            EXPECT_EQ(fin.codigo, 0) << papel << fin.salida.toStdString();
-            return LeeInforme(salida);
-        };
-        const QString deAna = kP1 + u',' + kP2, deLuis = kQ1Luis + u',' + kQ2Luis;
-        EXPECT_EQ(corre(ana, "publica", deAna).value(QStringLiteral("publica")),
+        Aula aula = NuevaAula(QStringLiteral("raiz%1").arg(++k), raiz.modo, raiz.deGrupo);
+        const QString& buzon = aula.Buzon();
+        EXPECT_EQ(aula.Corre(clase.ana, "publica", kDeAna).value(QStringLiteral("publica")),
                   QStringLiteral("ok"));
-        EXPECT_EQ(corre(luis, "publica", deLuis).value(QStringLiteral("publica")),
+        EXPECT_EQ(aula.Corre(clase.luis, "publica", kDeLuis).value(QStringLiteral("publica")),
                   QStringLiteral("ok"));
         struct stat st {};
         ASSERT_EQ(::stat(Ruta(buzon + QStringLiteral("/ana")).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, raiz.carpeta);
-        EXPECT_EQ(st.st_uid, ana.uid);
-        EXPECT_EQ(st.st_gid, raiz.deGrupo ? kClase : ana.gid);
+        EXPECT_EQ(st.st_uid, clase.ana.uid);
+        EXPECT_EQ(st.st_gid, raiz.deGrupo ? kClase : clase.ana.gid);
         ASSERT_EQ(::stat(Ruta(buzon + QStringLiteral("/ana/Clave.RSA")).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, raiz.fichero);
 
-        EXPECT_FALSE(corre(ana, "envia", {}, QStringLiteral("luis"))
+        EXPECT_FALSE(aula.Corre(clase.ana, "envia", {}, QStringLiteral("luis"))
                          .value(QStringLiteral("envia"))
                          .isEmpty());
-        EXPECT_FALSE(corre(luis, "envia", {}, QStringLiteral("ana"))
-                         .value(QStringLiteral("envia"))
-                         .isEmpty());
-        EXPECT_EQ(corre(ana, "lee", {}).values(QStringLiteral("recibido")),
-                  QStringList{QStringLiteral("luis|Hola, ana, soy luis.")});
-        EXPECT_EQ(corre(luis, "lee", {}).values(QStringLiteral("recibido")),
-                  QStringList{QStringLiteral("ana|Hola, luis, soy ana.")});
-
         const QByteArray clave = Lee(buzon + QStringLiteral("/ana/Clave.RSA"));
-        const auto intento = corre(intruso, "suplanta", QStringLiteral("1000037,1000039"));
+        const auto intento = aula.Corre(clase.mallory, "suplanta", kDeMallory);
+        EXPECT_EQ(intento.value(QStringLiteral("aparta")), QStringLiteral("0"));
         EXPECT_EQ(
             intento.value(QStringLiteral("publica")),
             buzon + QStringLiteral("/ana/Clave.RSA es de otro usuario y no se puede reemplazar"));
@@ -531,7 +665,120 @@ TEST_F(DosUsuarios, SeEscribenPorUnBuzonCompartidoYUnTerceroNoSuplantaUnaClave) 
         EXPECT_EQ(intento.value(QStringLiteral("borra")), QStringLiteral("0"));
         EXPECT_EQ(intento.value(QStringLiteral("renombra")), QStringLiteral("0"));
         EXPECT_EQ(Lee(buzon + QStringLiteral("/ana/Clave.RSA")), clave);
+
+        // What luis writes to ana after the attempt is still for ana alone.
+        EXPECT_FALSE(aula.Corre(clase.luis, "envia", {}, QStringLiteral("ana"))
+                         .value(QStringLiteral("envia"))
+                         .isEmpty());
+        EXPECT_EQ(aula.Corre(clase.ana, "lee").values(QStringLiteral("recibido")),
+                  QStringList{QStringLiteral("luis|Hola, ana, soy luis.")});
+        EXPECT_EQ(aula.Corre(clase.luis, "lee").values(QStringLiteral("recibido")),
+                  QStringList{QStringLiteral("ana|Hola, luis, soy ana.")});
+        EXPECT_TRUE(aula.Corre(clase.mallory, "lee").values(QStringLiteral("recibido")).isEmpty());
     }
+}
+
+// A group mailbox without the sticky bit (2770): a classmate can move another student's
+// folder aside and make one of her own under that name, so the program publishes nothing
+// there and sends nothing through it, and says what to run.
+TEST_F(VariosUsuarios, UnBuzonDeGrupoSinStickySeRechaza) {
+    Aula aula = NuevaAula(QStringLiteral("raiz"), 02770, true);
+    const QString& buzon = aula.Buzon();
+    const QString motivo = QStringLiteral(
+        "otros usuarios pueden escribir en %1 y no tiene el bit sticky, así que cualquiera de "
+        "ellos podría apartar la carpeta o la clave de otro y dejar la suya con ese nombre; "
+        "quien la creó (o el administrador, con sudo) debe ejecutar: chmod +t %1");
+    EXPECT_EQ(aula.Corre(clase.ana, "publica", kDeAna).value(QStringLiteral("publica")),
+              motivo.arg(buzon));
+    EXPECT_TRUE(Foto(buzon).isEmpty()) << Foto(buzon).join(u'\n').toStdString();
+
+    // Folders and keys made there before (by hand, or by an older version of the program).
+    for (const Identidad* quien : {&clase.ana, &clase.luis}) {
+        const QString carpeta = buzon + u'/' + quien->nombre;
+        ASSERT_TRUE(HazCarpeta(carpeta, 02770, quien->uid, kClase));
+        ClsRSA clave;
+        HazClave(clave, quien->nombre, quien == &clase.ana ? kP1 : kQ1Luis,
+                 quien == &clase.ana ? kP2 : kQ2Luis);
+        Escribe(carpeta + QStringLiteral("/Clave.RSA"),
+                "[RSA]\r\nq=" + clave.q(0).toLatin1() + "\r\ns=65537\r\n");
+        ASSERT_EQ(
+            ::chown(Ruta(carpeta + QStringLiteral("/Clave.RSA")).constData(), quien->uid, kClase),
+            0);
+    }
+    // The folder moves aside (nothing stops that here), but the program refuses to publish.
+    const auto intento = aula.Corre(clase.mallory, "suplanta", kDeMallory);
+    EXPECT_EQ(intento.value(QStringLiteral("aparta")), QStringLiteral("1"));
+    EXPECT_EQ(intento.value(QStringLiteral("publica")), motivo.arg(buzon));
+    // The key she planted by hand under ana's name is never used: nothing is sent there.
+    const auto envio = aula.Corre(clase.luis, "envia", {}, QStringLiteral("ana"));
+    EXPECT_TRUE(envio.value(QStringLiteral("envia")).isEmpty());
+    EXPECT_EQ(envio.value(QStringLiteral("motivo")), motivo.arg(buzon));
+    EXPECT_TRUE(QDir(buzon + QStringLiteral("/ana")).entryList({QStringLiteral("RSA*")}).isEmpty());
+
+    // A sticky root with a user folder that others can write but that is not sticky: the
+    // same, for that folder.
+    ASSERT_EQ(::chmod(Ruta(buzon).constData(), 03770), 0);
+    const auto otro = aula.Corre(clase.ana, "envia", {}, QStringLiteral("luis"));
+    EXPECT_TRUE(otro.value(QStringLiteral("envia")).isEmpty());
+    EXPECT_EQ(otro.value(QStringLiteral("motivo")), motivo.arg(buzon + QStringLiteral("/luis")));
+}
+
+// A sender killed halfway leaves its hidden temporary file in the recipient's folder, where
+// in a sticky folder only its owner can remove it: its owner's next scan or send does, and
+// never the file of a sender still at work.
+TEST_F(VariosUsuarios, LosTemporalesDeUnRemitenteMuertoLosBorraSuDueno) {
+    Aula aula = NuevaAula(QStringLiteral("raiz"), 01777, false);
+    const QString carpeta = aula.Buzon() + QStringLiteral("/ana");
+    ASSERT_EQ(aula.Corre(clase.ana, "publica", kDeAna).value(QStringLiteral("publica")),
+              QStringLiteral("ok"));
+    // Senders caught between writing the whole message and giving it its name.
+    const auto cuelgan = [&](int cuantos) {
+        std::vector<std::unique_ptr<QProcess>> hijos;
+        for (int i = 0; i < cuantos; ++i) {
+            hijos.push_back(aula.Arranca(clase.luis, "cuelga", {}, QStringLiteral("ana")));
+            const QString salida = aula.Salida(clase.luis, "cuelga");
+            EXPECT_TRUE(EsperaA([&] { return QFile::exists(salida); }, 60000));
+            QFile::remove(salida);
+        }
+        return hijos;
+    };
+    const auto mata = [](std::vector<std::unique_ptr<QProcess>>& hijos) {
+        for (auto& p : hijos) {
+            p->kill();
+            EXPECT_TRUE(p->waitForFinished(10000));
+        }
+    };
+    // Two more files of luis from another machine: one of a sender that may still be at
+    // work there, one more than an hour old.
+    const auto deOtraMaquina = [&](const char* nombre, qint64 segundos) {
+        const QString ruta = carpeta + u'/' + QString::fromLatin1(nombre);
+        Planta(ruta, "luis\r\nA medias\r\n");
+        ASSERT_EQ(::chown(Ruta(ruta).constData(), clase.luis.uid, clase.luis.gid), 0);
+        const time_t antes = ::time(nullptr) - segundos;
+        const timespec tiempos[2] = {{antes, 0}, {antes, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, Ruta(ruta).constData(), tiempos, 0), 0);
+    };
+    auto vivos = cuelgan(3);
+    deOtraMaquina(".envio-otra.maquina-4242-abc.tmp", 60);
+    deOtraMaquina(".envio-otra.maquina-4243-abd.tmp", 7200);
+    ASSERT_EQ(Temporales(carpeta).size(), 5);
+    aula.Corre(clase.luis, "revisa");
+    EXPECT_EQ(Temporales(carpeta).size(), 4) << "only the old one of another machine goes";
+    mata(vivos);
+    aula.Corre(clase.ana, "revisa");  // not ana's files: she leaves them
+    EXPECT_EQ(Temporales(carpeta).size(), 4);
+    aula.Corre(clase.luis, "revisa");
+    EXPECT_EQ(Temporales(carpeta), QStringList{QStringLiteral(".envio-otra.maquina-4242-abc.tmp")});
+
+    auto otros = cuelgan(2);
+    mata(otros);
+    EXPECT_EQ(Temporales(carpeta).size(), 3);
+    EXPECT_FALSE(aula.Corre(clase.luis, "envia", {}, QStringLiteral("ana"))
+                     .value(QStringLiteral("envia"))
+                     .isEmpty());
+    EXPECT_EQ(Temporales(carpeta), QStringList{QStringLiteral(".envio-otra.maquina-4242-abc.tmp")});
+    EXPECT_EQ(aula.Corre(clase.ana, "lee").values(QStringLiteral("recibido")),
+              QStringList{QStringLiteral("luis|Hola, ana, soy luis.")});
 }
 
 }  // namespace

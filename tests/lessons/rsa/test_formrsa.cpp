@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -41,7 +43,14 @@ protected:
         ventana->resize(1280, 860);
         ventana->show();
         QApplication::processEvents();
+        // The mailbox is read by a job of the window.
+        EXPECT_TRUE(EsperaFin(ventana.get()));
         return *ventana;
+    }
+    // "revisar" or "recibir", and their job's end.
+    void Pulsa(const char* clave) {
+        Boton(clave)->trigger();
+        EXPECT_TRUE(EsperaFin(ventana.get()));
     }
     template <class T>
     T* Control(const QString& nombre) {
@@ -361,7 +370,7 @@ TEST_F(VentanaRSA, DosUsuariosIntercambianMensajesPorLaVentana) {
               QStringLiteral("Mañana, a las 10."));
     EnviaComo(QStringLiteral("ana"), QStringLiteral("luis"), QStringLiteral("Apuntes"),
               QStringLiteral("Tema 4"));
-    Boton("revisar")->trigger();
+    Pulsa("revisar");
 
     const int mia = FilaDe(Yo(), QStringLiteral("luis"));
     ASSERT_GE(mia, 1);
@@ -371,7 +380,7 @@ TEST_F(VentanaRSA, DosUsuariosIntercambianMensajesPorLaVentana) {
     EXPECT_EQ(clave->TxtDestT->text(), this->mia.t());
     EXPECT_EQ(clave->txtDestQ->text(), this->mia.q(0));
     EXPECT_TRUE(Boton("recibir")->isEnabled());
-    Boton("recibir")->trigger();
+    Pulsa("recibir");
     EXPECT_EQ(Control<QLineEdit>(QStringLiteral("txtAsunto"))->text(), QStringLiteral("Cita"));
     EXPECT_EQ(Control<QPlainTextEdit>(QStringLiteral("txtDestTextoOriginal"))->toPlainText(),
               QStringLiteral("Mañana, a las 10."));
@@ -384,7 +393,7 @@ TEST_F(VentanaRSA, DosUsuariosIntercambianMensajesPorLaVentana) {
     EXPECT_FALSE(Boton("recibir")->isEnabled());
     QTest::keyClicks(clave->TxtDestT, luis.t());
     EXPECT_TRUE(Boton("recibir")->isEnabled());
-    Boton("recibir")->trigger();
+    Pulsa("recibir");
     EXPECT_EQ(Control<QPlainTextEdit>(QStringLiteral("txtDestTextoOriginal"))->toPlainText(),
               QStringLiteral("Tema 4"));
     EXPECT_TRUE(dialogos.mensajes.empty());
@@ -409,7 +418,7 @@ TEST_F(VentanaRSA, UnMensajeRepetidoSeRechazaTrasRevisar) {
     Boton("enviar")->trigger();  // not listed yet: a second file
     EXPECT_TRUE(EsperaFin(ventana.get()));
     EXPECT_TRUE(QFile::exists(EnBuzon(QStringLiteral("luis/RSA2.msg"))));
-    Boton("revisar")->trigger();
+    Pulsa("revisar");
     // The list keeps the user selected, and now knows the message.
     EXPECT_EQ(Lista()->TextMatrix(Lista()->Row(), 0), QStringLiteral("luis"));
     Boton("enviar")->trigger();
@@ -467,10 +476,32 @@ TEST_F(VentanaRSA, NoSeEnviaANadieSinUnaClavePublicadaValida) {
 
 TEST_F(VentanaRSA, LosNumerosYNombresLargosNoSeSalenDeLaPantalla) {
     GuardaMiClave();
-    Escribe(EnBuzon(QStringLiteral("luis/RSA1.msg")), QByteArray(64 * 1024, 'a') + "\r\nLargo\r\n");
+    // A sender as long as the lesson writes one, with a long subject; a longer sender line is
+    // no message.
+    const QString largo(clsMensaje::kLargoRemitente, u'a');
+    const QString asunto = QStringLiteral("Asunto ") + QString(200, u'x');
+    Escribe(EnBuzon(QStringLiteral("luis/RSA1.msg")),
+            (largo + "\r\n" + asunto + "\r\n").toLatin1());
+    Escribe(EnBuzon(QStringLiteral("luis/RSA2.msg")),
+            QByteArray(clsMensaje::kLargoRemitente + 1, 'b') + "\r\nDemasiado\r\n");
     Abre();
-    EXPECT_LE(Lista()->ColWidth(1), 4000);
-    EXPECT_EQ(Lista()->TextMatrix(1, 1).size(), 64 * 1024);  // the cell keeps the whole name
+    ASSERT_EQ(Lista()->Rows(), 2);
+    EXPECT_EQ(Lista()->TextMatrix(1, 1), largo);  // the cell keeps the whole name
+    EXPECT_EQ(Lista()->TextMatrix(1, 2), asunto);
+    ventana->MuestraFicha(4);
+    for (const int ancho : {1280, 640, 1600}) {
+        SCOPED_TRACE(ancho);
+        ventana->resize(ancho, 860);
+        QApplication::processEvents();
+        // The names take at most a third of the list each, and end in "…" when they do not
+        // fit; the subject fills the rest.
+        const int vista = Lista()->viewport()->width();
+        EXPECT_LE(Lista()->anchoPixeles(0), vista / 3 + 1);
+        EXPECT_LE(Lista()->anchoPixeles(1), vista / 3 + 1);
+        EXPECT_GE(Lista()->horizontalHeader()->sectionSize(2), vista / 3 - 1);
+        EXPECT_EQ(Lista()->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(Lista()->aspectoCelda(1, 1).recorte, Qt::ElideRight);
+    }
 
     // The bound of a packet of 32767 characters has 98,301 digits.
     Control<QLineEdit>(QStringLiteral("txtR"))->setText(QStringLiteral("32767"));
@@ -519,6 +550,12 @@ TEST_F(VentanaRSA, Capturas) {
               QStringLiteral("Te paso el tema 4."));
     EnviaComo(Yo(), QStringLiteral("luis"), QStringLiteral("Respuesta"),
               QStringLiteral("De acuerdo."));
+    // A sender as long as a sender line may be, and a long subject: both end in "…".
+    EnviaComo(
+        QStringLiteral("estudiante.de.matematica.discreta.con.un.nombre.de.usuario.larguisimo.") +
+            QString(clsMensaje::kLargoRemitente - 70, u'x'),
+        Yo(), QStringLiteral("Un asunto muy largo que no cabe entero en su columna de la lista"),
+        QStringLiteral("Hola."));
     Control<QLineEdit>(QStringLiteral("txtR"))->setText(QStringLiteral("2"));
     const auto guarda = [&](const QString& nombre) {
         QApplication::processEvents();
@@ -535,9 +572,9 @@ TEST_F(VentanaRSA, Capturas) {
     EXPECT_TRUE(EsperaFin(ventana.get()));
     guarda(QStringLiteral("rsa_3_codificacion.png"));
     ventana->MuestraFicha(4);
-    Boton("revisar")->trigger();
+    Pulsa("revisar");
     Lista()->setRow(FilaDe(Yo(), QStringLiteral("luis")));
-    Boton("recibir")->trigger();
+    Pulsa("recibir");
     guarda(QStringLiteral("rsa_4_enviar.png"));
     ventana->VentanaClave()->grab().save(
         QDir(destino).filePath(QStringLiteral("rsa_5_ventana_clave.png")));

@@ -112,10 +112,10 @@ TEST_F(Buzon, LaRevisionListaMensajesClavesYUsuariosSinMensajes) {
 
     ColMensajes col;
     col.Add(QStringLiteral("viejo"), QStringLiteral("x"), QStringLiteral("y"), {});
-    int antes = 0;
-    const QStringList sinMensajes = col.Revisa(buzon.path(), [&] { antes = col.Count() + 1; });
-    EXPECT_EQ(antes, 1);  // the collection was emptied before the folders were read
-    EXPECT_EQ(sinMensajes, QStringList{QStringLiteral("marta")});
+    const ColMensajes::Revision revision = col.Revisa(buzon.path());
+    EXPECT_FALSE(col.Item(QStringLiteral("viejo.x.y")));  // the collection was emptied first
+    EXPECT_EQ(revision.sinMensajes, QStringList{QStringLiteral("marta")});
+    EXPECT_EQ(revision.mensajesOmitidos, 0);
     ASSERT_EQ(col.Count(), 3);
     const auto hola = col.Item(QStringLiteral("ana.luis.Hola"));
     ASSERT_TRUE(hola);
