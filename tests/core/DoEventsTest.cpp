@@ -15,9 +15,9 @@ TEST(DoEvents, AtiendeLosEventosPendientesSoloEnElHiloPrincipal) {
         QCoreApplication::instance(), [&] { atendido = true; }, Qt::QueuedConnection);
     std::thread([] { DoEvents(); }).join();  // another thread must not run them
     EXPECT_FALSE(atendido);
-    // The first call may fall inside the few milliseconds of a previous one.
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    DoEvents();
+    // A call within a few milliseconds of the previous one skips: it is served by one soon.
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!atendido && std::chrono::steady_clock::now() < fin) DoEvents();
     EXPECT_TRUE(atendido);
 }
 
