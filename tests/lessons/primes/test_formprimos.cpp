@@ -446,17 +446,16 @@ TEST_F(VentanaPrimos, ElAvanzadoDiceQueHaceMientrasTrabaja) {
         if (!etapa->text().isEmpty() && (vistas.isEmpty() || vistas.last() != etapa->text()))
             vistas << etapa->text();
     });
-    reloj.start(2);
-    Factoriza(2, QStringLiteral("(10^34+193)*(10^35+69)"));
+    reloj.start(1);
+    // nextprime(10^24+7) · nextprime(3·10^25+11): trial division, ECM, then the sieve.
+    Factoriza(2, QStringLiteral("30000000000000000000000277000000000000000000000469"));
     reloj.stop();
-    EXPECT_EQ(Factores().size(), 2);
+    EXPECT_EQ(Factores(), (QStringList{QStringLiteral("1000000000000000000000007/1"),
+                                       QStringLiteral("30000000000000000000000067/1")}));
     EXPECT_EQ(etapa->text(), QStringLiteral("Factorización completa"));
-    const auto trabajando = [](const QString& t) {
-        return t.startsWith(QStringLiteral("ECM (70 cifras): curva ")) ||
-               t.startsWith(QStringLiteral("Criba cuadrática (")) ||
-               t.startsWith(QStringLiteral("Álgebra lineal ("));
-    };
-    EXPECT_TRUE(std::any_of(vistas.begin(), vistas.end(), trabajando))
+    // The stage of the moment is shown while it works (at most every 50 ms), the result last.
+    ASSERT_GE(vistas.size(), 2) << vistas.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(vistas.first().contains(QStringLiteral(" (50 cifras)")))
         << vistas.join(QStringLiteral(" | ")).toStdString();
 
     QTimer::singleShot(300, [this] { PulsaYa(QStringLiteral("BtnFactoriza")); });
