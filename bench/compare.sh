@@ -179,7 +179,7 @@ bajo_segundos() {
 # in $todas_q and all PARI times in $todas_p (wall), their CPU times in $cpus_q and $cpus_p,
 # and the slowest per-semiprime medians in $peor_q and $peor_p.
 factoriza_tamano() {
-    local digitos=$1 veces=${2:-$factor_runs} presupuesto=${3:-3600} entrada n p q i tq tp mq mp
+    local digitos=$1 veces=${2:-$factor_runs} entrada n p q i tq tp mq mp
     local -n lista=semiprimos_$digitos
     todas_q=()
     todas_p=()
@@ -192,27 +192,21 @@ factoriza_tamano() {
         tq=()
         tp=()
         for ((i = 0; i < veces; i++)); do
-            cronometra "$num" factor "$n" --budget "$presupuesto"
+            cronometra "$num" factor "$n" --budget 3600
             exige "$p^1"$'\n'"$q^1" "quelda-num factor"
             tq+=("$us")
             cpus_q+=("$cpu")
-            if [[ -z ${sin_pari:-} ]]; then
-                cronometra pari "factorint($n)"
-                contiene "gp factorint" "$p" "$q"
-                tp+=("$us")
-                cpus_p+=("$cpu")
-            fi
+            cronometra pari "factorint($n)"
+            contiene "gp factorint" "$p" "$q"
+            tp+=("$us")
+            cpus_p+=("$cpu")
         done
         mq=$(mediana "${tq[@]}")
+        mp=$(mediana "${tp[@]}")
         if ((mq > peor_q)); then peor_q=$mq; fi
-        if [[ -z ${sin_pari:-} ]]; then
-            mp=$(mediana "${tp[@]}")
-            if ((mp > peor_p)); then peor_p=$mp; fi
-            fila "  ${digitos} digits ${n:0:12}..." "$(segundos "$mq")" "$(segundos "$mp")" \
-                "$(cociente "$mq" "$mp")" "" ""
-        else
-            fila "  ${digitos} digits ${n:0:12}..." "$(segundos "$mq")" - - "" ""
-        fi
+        if ((mp > peor_p)); then peor_p=$mp; fi
+        fila "  ${digitos} digits ${n:0:12}..." "$(segundos "$mq")" "$(segundos "$mp")" \
+            "$(cociente "$mq" "$mp")" "" ""
         todas_q+=("${tq[@]}")
         todas_p+=("${tp[@]}")
     done
@@ -289,12 +283,20 @@ memoria_80() {
 # a machine with 15 cores or more, as the target is set for one (FACTOR90_RUNS, 1; 0: left out).
 caso_factor_90() {
     ((${FACTOR90_RUNS:-1} > 0 && $(nproc) >= 15)) || return 0
-    local t cumple
-    sin_pari=1 factoriza_tamano 90 "${FACTOR90_RUNS:-1}" 60
-    t=$(mediana "${todas_q[@]}")
-    awk -v us="$t" 'BEGIN { exit !(us < 60e6) }' && cumple=0 || cumple=1
-    veredicto "factor 90 digits (default budget)" "$(segundos "$t")" - - "< 60 s (15 cores)" \
-        "$cumple"
+    local n p q i cumple=0 tq=()
+    read -r n p q <<<"${semiprimos_90[0]}"
+    for ((i = 0; i < ${FACTOR90_RUNS:-1}; i++)); do
+        cronometra "$num" factor "$n"
+        tq+=("$us")
+        # An incomplete answer is a missed target, not a failure of the script; a wrong one is.
+        if grep -q incompleto "$salida"; then
+            cumple=1
+        else
+            exige "$p^1"$'\n'"$q^1" "quelda-num factor"
+        fi
+    done
+    veredicto "factor 90 digits (default budget)" "$(segundos "$(mediana "${tq[@]}")")" - - \
+        "complete in 60 s" "$cumple"
 }
 
 # 2^2 · 145487 · p^3 · q^2 with p and q of 21 digits (gp: setrand(7), randomprime in
