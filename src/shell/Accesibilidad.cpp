@@ -32,7 +32,7 @@ namespace {
 // How a name came: the code's own names are never touched.
 const char* const kOrigen = "quelda_origenNombre";
 const char* const kTextoVisto = "quelda_textoVisto";
-const char* const kTabulada = "quelda_tabulada";
+const char* const kSoloPagina = "quelda_nombreDePagina";
 const QString kDeAyuda = QStringLiteral("ayuda");
 const QString kFijo = QStringLiteral("fijo");
 const QString kResultado = QStringLiteral("resultado");
@@ -251,6 +251,7 @@ void Accesibilidad::Instala() {
 }
 
 QString Accesibilidad::NombrePropuesto(QWidget* w) {
+    w->setProperty(kSoloPagina, QVariant());
     if (QString fijo = NombreDeTabla(w); !fijo.isEmpty()) return fijo;
     if (auto* boton = qobject_cast<QAbstractButton*>(w))
         return TextoLimpio(boton->text()).isEmpty() ? TextoLimpio(boton->toolTip()) : QString();
@@ -267,6 +268,8 @@ QString Accesibilidad::NombrePropuesto(QWidget* w) {
     if (!w->toolTip().isEmpty()) return TextoLimpio(w->toolTip());
     if (auto* linea = qobject_cast<QLineEdit*>(w); linea && !linea->placeholderText().isEmpty())
         return linea->placeholderText();
+    // Better than nothing for a reader, but no name of the control's own: say so.
+    w->setProperty(kSoloPagina, true);
     return TituloDePagina(w);
 }
 
@@ -335,34 +338,6 @@ void Accesibilidad::AnunciaVeredicto(QWidget* reproductor, bool acierto) {
     Anuncia(reproductor, QAccessible::Alert);
 }
 
-void Accesibilidad::OrdenaTabulacion(QWidget* pagina) {
-    if (!pagina) return;
-    struct Lugar {
-        QWidget* w;
-        QRect r;
-    };
-    std::vector<Lugar> lugares;
-    for (QWidget* w : pagina->findChildren<QWidget*>()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || EsPiezaInterna(w) || w->focusProxy()) continue;
-        if (PaginaDe(w) != pagina) continue;
-        lugares.push_back({w, QRect(w->mapTo(pagina, QPoint(0, 0)), w->size())});
-    }
-    if (lugares.size() < 2) return;
-    std::stable_sort(lugares.begin(), lugares.end(),
-                     [](const Lugar& a, const Lugar& b) { return a.r.top() < b.r.top(); });
-    // Controls whose middles share a line form a row, read left to right.
-    for (size_t inicio = 0; inicio < lugares.size();) {
-        size_t fin = inicio + 1;
-        const int fondo = lugares[inicio].r.bottom();
-        while (fin < lugares.size() && lugares[fin].r.center().y() <= fondo) ++fin;
-        std::stable_sort(lugares.begin() + qsizetype(inicio), lugares.begin() + qsizetype(fin),
-                         [](const Lugar& a, const Lugar& b) { return a.r.left() < b.r.left(); });
-        inicio = fin;
-    }
-    for (size_t i = 1; i < lugares.size(); ++i)
-        QWidget::setTabOrder(lugares[i - 1].w, lugares[i].w);
-}
-
 QChar Accesibilidad::LetraDe(QWidget* pagina, QWidget* boton) {
     QString usadas;
     for (QAbstractButton* b : BotonesDeTexto(pagina)) {
@@ -402,13 +377,6 @@ bool Accesibilidad::eventFilter(QObject* objeto, QEvent* evento) {
             break;
         case QEvent::Show:
             if (w->isWindow()) NombraArbol(w);
-            // A page is put in reading order the first time it shows, when it has its sizes.
-            if ((qobject_cast<QStackedWidget*>(w->parentWidget()) ||
-                 w->objectName().startsWith(u"Form")) &&
-                !w->property(kTabulada).toBool()) {
-                w->setProperty(kTabulada, true);
-                OrdenaTabulacion(w);
-            }
             break;
         case QEvent::ToolTipChange:
             if (w->property(kOrigen).toString() == kDeAyuda) {

@@ -29,9 +29,6 @@ public:
     // The verdict of an answer, for whoever cannot see the clip.
     static void AnunciaVeredicto(QWidget* reproductor, bool acierto);
 
-    // Top to bottom, then left to right, inside `pagina`.
-    static void OrdenaTabulacion(QWidget* pagina);
-
     // The letter that Alt presses for each text button of `pagina` (the first letter of its
     // caption that no earlier button took); Alt+letter clicks it.
     static QChar LetraDe(QWidget* pagina, QWidget* boton);

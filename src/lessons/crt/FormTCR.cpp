@@ -45,6 +45,9 @@ FormTCR::FormTCR(QWidget* parent)
     Dispone();
     Conecta();
     PermiteRespuesta(false);
+    // The grid on the left first, then the column beside it from the top.
+    DeclaraOrden(paginaUnica_,
+                 {FlexTCR, txtNumEcuaciones, cmdProblema1, cmdResolver1, txtSol1, cmdSol1});
 }
 
 FormTCR::~FormTCR() = default;

@@ -30,6 +30,7 @@ PaginaDiofantica::PaginaDiofantica(VentanaLeccion& ventana, QWidget* parent)
     CreaControles();
     Disponer();
     Conecta();
+    ventana_.DeclaraOrden(this, {txtNo[0], txtNo[1], txtNo[2], TxtSoluciones, FlexEcuacion});
 }
 
 QLabel* PaginaDiofantica::CreaEtiqueta(const QString& nombre, const QString& texto, bool times) {
@@ -61,6 +62,8 @@ void PaginaDiofantica::CreaControles() {
     TxtSoluciones = new QPlainTextEdit(this);
     TxtSoluciones->setObjectName(QStringLiteral("TxtSoluciones"));
     TxtSoluciones->setReadOnly(true);
+    // Its label above shows the verdict once solved, so it names the box no more.
+    TxtSoluciones->setAccessibleName(QStringLiteral("Soluciones"));
     QFont courier(QStringLiteral("Courier New"));
     courier.setPointSize(11);
     TxtSoluciones->setFont(courier);

@@ -33,6 +33,7 @@ PaginaTabla::PaginaTabla(VentanaLeccion& ventana, QWidget* parent)
     Disponer();
     Conecta();
     PreparaCabecera();
+    ventana_.DeclaraOrden(this, {FlexEuclides});
 }
 
 void PaginaTabla::CreaControles() {

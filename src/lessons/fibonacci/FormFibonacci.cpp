@@ -63,6 +63,8 @@ FormFibonacci::FormFibonacci(QWidget* parent)
     CreaValores(PanelFicha(3));
     Conecta();
     Carga();
+    DeclaraOrden(PanelFicha(2), {txtCoeficiente, txtExponente, BtnExp, TxtZoomX, BtnZoom});
+    DeclaraOrden(PanelFicha(3), {FlexValores});
 }
 
 FormFibonacci::~FormFibonacci() = default;

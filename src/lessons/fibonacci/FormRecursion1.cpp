@@ -69,6 +69,10 @@ FormRecursion1::FormRecursion1(QWidget* parent)
     CreaPaginas();
     Conecta();
     Carga();
+    // The two input panels serve both pages, at the right of the plot or the table.
+    const QList<QWidget*> entradas = {TxtN, BtnFibR, txtCoeficiente, txtExponente, BtnExp};
+    DeclaraOrden(dialogo_->widget(0), entradas);
+    DeclaraOrden(dialogo_->widget(1), QList<QWidget*>{FlexValores} + entradas);
 }
 
 void FormRecursion1::CreaPanelN() {

@@ -79,6 +79,12 @@ FormUnidades::FormUnidades(QWidget* parent)
     trabajoC3_ = new Trabajo(this, PanelFicha(5));
     Conecta();
     Carga();
+    DeclaraOrden(PanelFicha(2), {FlexEulerFi});
+    DeclaraOrden(PanelFicha(3), {FlexInversos, TxtN, cmdSol1});
+    DeclaraOrden(PanelFicha(4), {TxtA, TxtB, cmdSol2, TxtFiA, TxtFiB, TxtMCD, TxtFiAB, TxtFiMCD,
+                                 txtProducto_[0], txtProducto_[1]});
+    DeclaraOrden(PanelFicha(5),
+                 {txtNumBits, cmdProb3, txtModulo, txtM, txtInversoM, txtExponente, cmdSol3});
 }
 
 FormUnidades::~FormUnidades() = default;

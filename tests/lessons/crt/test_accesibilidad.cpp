@@ -29,3 +29,11 @@ TEST(Accesibilidad, AltYUnaLetraPulsanLosBotonesDeTexto) {
     EXPECT_FALSE(
         ventana->findChild<QPlainTextEdit*>(QStringLiteral("txtSol1"))->toPlainText().isEmpty());
 }
+
+#include "support/RecorridoTab.h"
+
+// Tab walks every page in the declared reading order, stopping only on named controls.
+TEST(Accesibilidad, TabRecorreCadaPaginaEnOrden) {
+    VentanaAccesible v([] { return new FormTCR; });
+    EXPECT_THAT(FaltasDeTabulacion(static_cast<VentanaLeccion*>(v.get())), testing::IsEmpty());
+}

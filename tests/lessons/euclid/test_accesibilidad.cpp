@@ -24,3 +24,11 @@ TEST(Accesibilidad, LaTablaDeEuclidesSeUsaConElTeclado) {
               QStringLiteral("(-4) · 1.605 + 11 · 585 = 15"))
         << Foco().toStdString();
 }
+
+#include "support/RecorridoTab.h"
+
+// Tab walks every page in the declared reading order, stopping only on named controls.
+TEST(Accesibilidad, TabRecorreCadaPaginaEnOrden) {
+    VentanaAccesible v([] { return new FormEuclides; });
+    EXPECT_THAT(FaltasDeTabulacion(static_cast<VentanaLeccion*>(v.get())), testing::IsEmpty());
+}
