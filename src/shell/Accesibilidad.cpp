@@ -37,47 +37,30 @@ const QString kDeAyuda = QStringLiteral("ayuda");
 const QString kFijo = QStringLiteral("fijo");
 const QString kResultado = QStringLiteral("resultado");
 
-// Controls whose name no label or tooltip gives: what they hold, as a student would say it.
-// Labels listed here are result labels: their text is their description and is announced.
+// Controls whose name no label or tooltip gives, in windows that do not name them where they
+// make them: what they hold, as a student would say it. A key names a window's control
+// ("FormPrimos/txtN"), or a control of Qt's or of every window. Labels listed here are result
+// labels: their text is their description and is announced. The windows' tests check that
+// every control named here still exists, so that a renamed control cannot lose its name.
 const QHash<QString, QString>& NombresFijos() {
     static const QHash<QString, QString> tabla = {
-        {QStringLiteral("tsTema"), QStringLiteral("Páginas")},
-        {QStringLiteral("FlexMenu"), QStringLiteral("Lecciones")},
         {QStringLiteral("ccrpAnimation"), QStringLiteral("Animación")},
         {QStringLiteral("qt_toolbar_ext_button"), QStringLiteral("Más botones")},
-        // grids
-        {QStringLiteral("FlexValores"), QStringLiteral("Tabla de valores")},
-        {QStringLiteral("FlexFactores"), QStringLiteral("Tabla de factores")},
-        {QStringLiteral("FlexPrimos"), QStringLiteral("Tabla de primos")},
-        {QStringLiteral("FlexEuclides"), QStringLiteral("Tabla del algoritmo de Euclides")},
-        {QStringLiteral("FlexEcuación"), QStringLiteral("Tabla de la ecuación")},
-        {QStringLiteral("FlexInversos"), QStringLiteral("Tabla de inversos")},
-        {QStringLiteral("FlexEulerFi"), QStringLiteral("Tabla de la función de Euler")},
-        {QStringLiteral("FlexTCR"), QStringLiteral("Sistema de congruencias")},
-        {QStringLiteral("FlexMensajes"), QStringLiteral("Lista de mensajes")},
-        {QStringLiteral("FlexCalc"), QStringLiteral("Hoja de cálculo")},
-        {QStringLiteral("FlexAck"), QStringLiteral("Tabla de Ackermann")},
-        {QStringLiteral("FlexHail"), QStringLiteral("Sucesión de Hailstone")},
-        // boxes whose label says too little
+        {QStringLiteral("FormPrimos/FlexFactores"), QStringLiteral("Tabla de factores")},
+        {QStringLiteral("FormPrimos/FlexPrimos"), QStringLiteral("Tabla de primos")},
         {QStringLiteral("FormPrimos/txtN"), QStringLiteral("Número a factorizar")},
-        {QStringLiteral("FormUnidades/txtExponente"), QStringLiteral("Exponente")},
-        {QStringLiteral("FormTCR/imgTCR"), QStringLiteral("Teorema chino del resto")},
-        // pictures
-        {QStringLiteral("PuntoFibLeyenda"), QStringLiteral("Marca de Fibonacci en la gráfica")},
-        {QStringLiteral("PuntoExpLeyenda"),
-         QStringLiteral("Marca de la exponencial en la gráfica")},
-        {QStringLiteral("imgAck"), QStringLiteral("Indicador de cálculo")},
-        // result labels
-        {QStringLiteral("lblZoomX"), QStringLiteral("Zoom del eje X")},
-        {QStringLiteral("lblExtEuclides"), QStringLiteral("Resultado")},
-        {QStringLiteral("lblSoluciones"), QStringLiteral("Veredicto de la solución")},
-        {QStringLiteral("LabelPrimo"), QStringLiteral("Resultado del test")},
-        {QStringLiteral("LabelProducto"), QStringLiteral("Producto")},
-        {QStringLiteral("LabelHail"), QStringLiteral("Resultado de Hailstone")},
-        {QStringLiteral("LabelEnunciado1"), QStringLiteral("Enunciado")},
-        {QStringLiteral("lblTiempo"), QStringLiteral("Tiempo de cálculo")},
-        {QStringLiteral("lblTiempoAck"), QStringLiteral("Tiempo de cálculo")},
-        {QStringLiteral("lblTiempoFactorizando"), QStringLiteral("Tiempo de factorización")},
+        {QStringLiteral("FormPrimos/LabelPrimo"), QStringLiteral("Resultado del test")},
+        {QStringLiteral("FormPrimos/LabelProducto"), QStringLiteral("Producto")},
+        {QStringLiteral("FormPrimos/LabelEnunciado1"), QStringLiteral("Enunciado")},
+        {QStringLiteral("FormPrimos/lblTiempo"), QStringLiteral("Tiempo de cálculo")},
+        {QStringLiteral("FormPrimos/lblTiempoFactorizando"),
+         QStringLiteral("Tiempo de factorización")},
+        {QStringLiteral("FormRecursión3/FlexAck"), QStringLiteral("Tabla de Ackermann")},
+        {QStringLiteral("FormRecursión3/FlexHail"), QStringLiteral("Sucesión de Hailstone")},
+        {QStringLiteral("FormRecursión3/imgAck"), QStringLiteral("Indicador de cálculo")},
+        {QStringLiteral("FormRecursión3/LabelHail"), QStringLiteral("Resultado de Hailstone")},
+        {QStringLiteral("FormRecursión3/lblTiempoAck"), QStringLiteral("Tiempo de cálculo")},
+        {QStringLiteral("FormRSA/FlexMensajes"), QStringLiteral("Lista de mensajes")},
     };
     return tabla;
 }
@@ -141,7 +124,8 @@ QLayout* CapaQueContiene(QLayout* capa, const QWidget* w, int* indice) {
 
 // A label that names what stands beside it: it has text and shows no result of its own.
 bool EsRotulo(const QLabel* l) {
-    return l && !TextoLimpio(l->text()).isEmpty() && NombreDeTabla(l).isEmpty();
+    return l && !TextoLimpio(l->text()).isEmpty() && NombreDeTabla(l).isEmpty() &&
+           l->property(kOrigen).toString() != kResultado;
 }
 
 QLabel* EtiquetaConTexto(QLayoutItem* item) {
@@ -291,25 +275,45 @@ void Accesibilidad::Nombra(QWidget* w) {
         if (!l) l = EtiquetaPorPosicion(w);
         if (l && !l->buddy() && TextoLimpio(l->text()) == nombre) l->setBuddy(w);
     }
-    if (w->property(kOrigen).toString() == kResultado) {
-        // Painting is when a label's new text shows: the set spares every other paint a look
-        // at the widget's properties.
-        if (!resultados_.contains(w)) {
-            resultados_.insert(w);
-            connect(w, &QObject::destroyed, this, [this, w] { resultados_.remove(w); });
-        }
-        SigueTexto(w);
+    if (w->property(kOrigen).toString() == kResultado) Sigue(w);
+}
+
+void Accesibilidad::Sigue(QWidget* w) {
+    // Painting is when a label's new text shows: the set spares every other paint a look at
+    // the widget's properties.
+    if (!resultados_.contains(w)) {
+        resultados_.insert(w);
+        connect(w, &QObject::destroyed, this, [this, w] { resultados_.remove(w); });
     }
+    SigueTexto(w);
+}
+
+Accesibilidad* Accesibilidad::Vigia() {
+    Instala();
+    return qApp ? qApp->findChild<Accesibilidad*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 void Accesibilidad::NombraArbol(QWidget* raiz) {
-    if (!raiz) return;
-    Instala();
-    auto* vigia =
-        qApp ? qApp->findChild<Accesibilidad*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    Accesibilidad* vigia = raiz ? Vigia() : nullptr;
     if (!vigia) return;
     vigia->Nombra(raiz);
     for (QWidget* w : raiz->findChildren<QWidget*>()) vigia->Nombra(w);
+}
+
+void Accesibilidad::NombraResultado(QLabel* etiqueta, const QString& nombre) {
+    Accesibilidad* vigia = etiqueta ? Vigia() : nullptr;
+    if (!vigia) return;
+    etiqueta->setAccessibleName(nombre);
+    etiqueta->setProperty(kOrigen, kResultado);
+    vigia->Sigue(etiqueta);
+}
+
+QStringList Accesibilidad::NombradosEn(const QString& ventana) {
+    QStringList controles;
+    const QString prefijo = ventana + u'/';
+    for (auto fila = NombresFijos().constBegin(); fila != NombresFijos().constEnd(); ++fila)
+        if (fila.key().startsWith(prefijo)) controles << fila.key().mid(prefijo.size());
+    return controles;
 }
 
 void Accesibilidad::SigueTexto(QWidget* etiqueta) {

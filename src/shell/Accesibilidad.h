@@ -2,7 +2,9 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
+class QLabel;
 class QWidget;
 
 // What a screen reader and a keyboard-only student need from every window, done in one place
@@ -25,6 +27,11 @@ public:
     static void NombraArbol(QWidget* raiz);
     // The name the watch gives `w` when the code gave it none (empty when Qt's own is enough).
     static QString NombrePropuesto(QWidget* w);
+    // A label that shows a result: `nombre` is what it is, its text (followed as it changes)
+    // its description, announced when it changes. Called where the label is made.
+    static void NombraResultado(QLabel* etiqueta, const QString& nombre);
+    // The controls of the window `ventana` (its object name) that the watch's own table names.
+    static QStringList NombradosEn(const QString& ventana);
 
     // The verdict of an answer, for whoever cannot see the clip.
     static void AnunciaVeredicto(QWidget* reproductor, bool acierto);
@@ -38,7 +45,9 @@ protected:
 
 private:
     using QObject::QObject;
+    static Accesibilidad* Vigia();
     void Nombra(QWidget* w);
+    void Sigue(QWidget* w);
     void SigueTexto(QWidget* etiqueta);
     bool PulsaMnemonico(QWidget* origen, int tecla);
 

@@ -189,6 +189,7 @@ void FormPrincipal::ConstruyeBarra() {
 void FormPrincipal::ConstruyeMenu() {
     flexMenu_ = new Rejilla(panelOpciones_);
     flexMenu_->setObjectName(QStringLiteral("FlexMenu"));
+    flexMenu_->setAccessibleName(QStringLiteral("Lecciones"));
     flexMenu_->setFixedRows(0);
     flexMenu_->setFixedCols(0);
     flexMenu_->setCols(1);

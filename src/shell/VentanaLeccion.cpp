@@ -122,6 +122,7 @@ void VentanaLeccion::ConstruyePestanas() {
     auto* capa = DisposicionConMargen(this, 50);
     tsTema = new QTabBar(this);
     tsTema->setObjectName(QStringLiteral("tsTema"));
+    tsTema->setAccessibleName(QStringLiteral("Páginas"));
     tsTema->setDrawBase(false);
     tsTema->setExpanding(false);
     fichas_ = new QStackedWidget(this);

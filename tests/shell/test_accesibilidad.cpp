@@ -22,6 +22,7 @@ TEST(Accesibilidad, ResultadosYVeredictosSeLeen) {
     auto* capa = new QVBoxLayout(&pagina);
     auto* resultado = new QLabel(&pagina);
     resultado->setObjectName(QStringLiteral("lblExtEuclides"));
+    Accesibilidad::NombraResultado(resultado, QStringLiteral("Resultado"));
     auto* clip = new Animacion(&pagina);
     capa->addWidget(resultado);
     capa->addWidget(clip);

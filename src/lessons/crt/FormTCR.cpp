@@ -66,6 +66,7 @@ void FormTCR::CreaControles() {
 
     FlexTCR = new Rejilla(pagina);
     FlexTCR->setObjectName(QStringLiteral("FlexTCR"));
+    FlexTCR->setAccessibleName(QStringLiteral("Sistema de congruencias"));
     FlexTCR->setRows(FilasDatos + 1);
     FlexTCR->setFixedRows(1);
     FlexTCR->setFixedCols(0);
@@ -99,6 +100,7 @@ void FormTCR::CreaControles() {
 
     imgTCR = new QLabel(pagina);
     imgTCR->setObjectName(QStringLiteral("imgTCR"));
+    imgTCR->setAccessibleName(QStringLiteral("Teorema chino del resto"));
     imgTCR->setPixmap(ImagenPorNombre(QStringLiteral("TCR"), QSize(96, 96)));
     ccrpAnimation = new Animacion(pagina);
     ccrpAnimation->setObjectName(QStringLiteral("ccrpAnimation"));

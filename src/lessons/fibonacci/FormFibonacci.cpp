@@ -144,6 +144,7 @@ QWidget* FormFibonacci::CreaPanelZoom(QWidget* padre) {
 void FormFibonacci::CreaValores(QFrame* ficha) {
     FlexValores = new Rejilla(ficha);
     FlexValores->setObjectName(QStringLiteral("FlexValores"));
+    FlexValores->setAccessibleName(QStringLiteral("Tabla de valores"));
     FlexValores->setRows(kMaxFibonacci + 1);
     FlexValores->setFixedRows(1);
     FlexValores->setFixedCols(1);

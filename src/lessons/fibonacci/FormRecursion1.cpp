@@ -20,6 +20,7 @@
 #include "core/Formato.h"
 #include "lessons/fibonacci/RepartoColumnas.h"
 #include "lessons/fibonacci/SerieFibonacci.h"
+#include "shell/Accesibilidad.h"
 #include "shell/RegistroLecciones.h"
 #include "shell/TrabajoEnFondo.h"
 #include "widgets/Rejilla.h"
@@ -85,6 +86,7 @@ void FormRecursion1::CreaPanelN() {
     BtnFibR->setObjectName(QStringLiteral("BtnFibR"));
     marcha_ = std::make_unique<BotonMarcha>(BtnFibR, QStringLiteral("Calcular FibR"));
     lblZoomX = Etiqueta(QStringLiteral("lblZoomX"), QString(), PanelN);
+    Accesibilidad::NombraResultado(lblZoomX, QStringLiteral("Zoom del eje X"));
     auto* capa = new QGridLayout(PanelN);
     capa->addWidget(titulo, 0, 0, 1, 3);
     capa->addWidget(Etiqueta(QStringLiteral("Label(1)"), QStringLiteral("n = "), PanelN), 1, 0);
@@ -161,6 +163,7 @@ QWidget* FormRecursion1::CreaPanelValores(QWidget* pagina) {
     panel->setObjectName(QStringLiteral("PanelFib(1)"));
     FlexValores = new Rejilla(panel);
     FlexValores->setObjectName(QStringLiteral("FlexValores"));
+    FlexValores->setAccessibleName(QStringLiteral("Tabla de valores"));
     FlexValores->setFixedRows(1);
     FlexValores->setFixedCols(1);
     FlexValores->setFormatString(QStringLiteral(

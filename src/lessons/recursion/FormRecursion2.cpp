@@ -153,6 +153,7 @@ void FormRecursion2::CreaPaginaValores() {
     QWidget* hoja = dialogo_->widget(kPaginaValores);
     FlexValores = new Rejilla(hoja);
     FlexValores->setObjectName(QStringLiteral("FlexValores"));
+    FlexValores->setAccessibleName(QStringLiteral("Tabla de valores"));
     FlexValores->setToolTip(QStringLiteral("Pulse para copiar un valor"));
     FlexValores->setCols(2);
     FlexValores->setFixedCols(1);

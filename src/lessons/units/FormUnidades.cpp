@@ -139,6 +139,7 @@ void FormUnidades::CreaFichaEuler() {
     Label6->setWordWrap(true);
     FlexEulerFi = new Rejilla(ficha);
     FlexEulerFi->setObjectName(QStringLiteral("FlexEulerFi"));
+    FlexEulerFi->setAccessibleName(QStringLiteral("Tabla de la función de Euler"));
     FlexEulerFi->setRows(50);
     FlexEulerFi->setFixedRows(1);
     FlexEulerFi->setFixedCols(0);
@@ -172,6 +173,7 @@ void FormUnidades::CreaFichaCuestion1() {
 
     FlexInversos = new Rejilla(ficha);
     FlexInversos->setObjectName(QStringLiteral("FlexInversos"));
+    FlexInversos->setAccessibleName(QStringLiteral("Tabla de inversos"));
     FlexInversos->setRows(4);
     FlexInversos->setFixedRows(1);
     FlexInversos->setFixedCols(0);
@@ -328,6 +330,8 @@ void FormUnidades::CreaFichaCuestion3() {
     txtM = Caja(QStringLiteral("txtM"), marco, true);
     txtInversoM = Caja(QStringLiteral("txtInversoM"), marco, true);
     txtExponente = Caja(QStringLiteral("txtExponente"), marco, false);
+    // Its caption is a row of labels, "m" and its power among them.
+    txtExponente->setAccessibleName(QStringLiteral("Exponente"));
     cmdSol3 = BotonSiguiente(QStringLiteral("cmdSol3"), QStringLiteral("Comprobar"), marco);
     marchaSol3_ = std::make_unique<BotonMarcha>(cmdSol3, QStringLiteral("Comprobar"));
 
