@@ -291,6 +291,20 @@ QList<QWidget*> VentanaLeccion::OrdenDeclarado(QWidget* pagina) const {
     return orden;
 }
 
+void VentanaLeccion::TomaElFoco() {
+    const auto puede = [this](QWidget* w) {
+        return w && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget* destino = focusWidget();
+    if (!puede(destino) || !isAncestorOf(destino)) destino = nullptr;
+    for (QWidget* w : OrdenDeclarado(PaginaActual()))
+        if (!destino && puede(w)) destino = w;
+    if (destino)
+        destino->setFocus(Qt::OtherFocusReason);
+    else
+        focusNextPrevChild(true);
+}
+
 void VentanaLeccion::AplicaOrden() {
     QWidget* pagina = PaginaActual();
     // A page whose path is not declared yet keeps the order its controls were made in.

@@ -102,6 +102,9 @@ public:
     // The whole path of a page as declared: the frame's controls before, the page's, the
     // frame's after.
     QList<QWidget*> OrdenDeclarado(QWidget* pagina) const;
+    // The focus back into the window (it is brought forward): to the control that had it
+    // last, or else to the first stop of the page showing.
+    void TomaElFoco();
 
     // The old model, on its way out: a loop on the interface thread that yields with DoEvents.
     bool Parar = false;
