@@ -17,9 +17,13 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStackedWidget>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
@@ -27,12 +31,15 @@
 
 #include <algorithm>
 
+#include "shell/VentanaLeccion.h"
+
 namespace {
 
 // How a name came: the code's own names are never touched.
 const char* const kOrigen = "quelda_origenNombre";
 const char* const kTextoVisto = "quelda_textoVisto";
 const char* const kSoloPagina = "quelda_nombreDePagina";
+const char* const kLetra = "quelda_letra";
 const QString kDeAyuda = QStringLiteral("ayuda");
 const QString kFijo = QStringLiteral("fijo");
 const QString kResultado = QStringLiteral("resultado");
@@ -226,11 +233,58 @@ QList<QAbstractButton*> BotonesDeTexto(QWidget* pagina) {
 
 }  // namespace
 
+// Draws each button's letter underlined, as a mnemonic in its caption would be, without
+// touching the caption itself.
+class Accesibilidad::Estilo : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement elemento, const QStyleOption* opcion, QPainter* pintor,
+                     const QWidget* widget) const override {
+        const QChar letra = widget ? LetraAsignada(widget) : QChar();
+        if (!letra.isNull()) {
+            if (const auto* o = qstyleoption_cast<const QStyleOptionButton*>(opcion);
+                o && (elemento == CE_PushButtonLabel || elemento == CE_CheckBoxLabel ||
+                      elemento == CE_RadioButtonLabel)) {
+                QStyleOptionButton copia(*o);
+                copia.text = ConLetra(o->text, letra);
+                QProxyStyle::drawControl(elemento, &copia, pintor, widget);
+                return;
+            }
+            if (const auto* o = qstyleoption_cast<const QStyleOptionToolButton*>(opcion);
+                o && elemento == CE_ToolButtonLabel) {
+                QStyleOptionToolButton copia(*o);
+                copia.text = ConLetra(o->text, letra);
+                QProxyStyle::drawControl(elemento, &copia, pintor, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(elemento, opcion, pintor, widget);
+    }
+
+    int styleHint(StyleHint pista, const QStyleOption* opcion, const QWidget* widget,
+                  QStyleHintReturn* devuelto) const override {
+        // The letters show always, not only while Alt is held.
+        if (pista == SH_UnderlineShortcut) return 1;
+        return QProxyStyle::styleHint(pista, opcion, widget, devuelto);
+    }
+
+private:
+    static QString ConLetra(QString texto, QChar letra) {
+        texto.replace(QStringLiteral("&"), QStringLiteral("&&"));
+        const qsizetype i = texto.indexOf(letra, 0, Qt::CaseInsensitive);
+        if (i >= 0) texto.insert(i, u'&');
+        return texto;
+    }
+};
+
 void Accesibilidad::Instala() {
     static QPointer<Accesibilidad> vigia;
     if (vigia || !qApp) return;
     vigia = new Accesibilidad(qApp);
     qApp->installEventFilter(vigia);
+    if (!dynamic_cast<Estilo*>(QApplication::style()))
+        QApplication::setStyle(new Estilo(QStyleFactory::create(QApplication::style()->name())));
     for (QWidget* w : QApplication::topLevelWidgets()) NombraArbol(w);
 }
 
@@ -357,19 +411,56 @@ QChar Accesibilidad::LetraDe(QWidget* pagina, QWidget* boton) {
     return {};
 }
 
-bool Accesibilidad::PulsaMnemonico(QWidget* origen, int tecla) {
+QKeySequence Accesibilidad::TeclaDe(QChar letra) {
+    return letra.isNull() ? QKeySequence() : QKeySequence(Qt::ALT | letra.toUpper().unicode());
+}
+
+void Accesibilidad::AsignaLetras(QWidget* pagina) {
+    for (QAbstractButton* b : BotonesDeTexto(pagina)) {
+        if (!b->property(kLetra).isNull()) continue;
+        // A button with a key of its own keeps it.
+        const QChar letra = b->shortcut().isEmpty() ? LetraDe(pagina, b) : QChar();
+        b->setProperty(kLetra, letra.isNull() ? QString() : QString(letra));
+        if (letra.isNull()) continue;
+        b->setShortcut(TeclaDe(letra));
+        if (!conLetra_.contains(b)) {
+            conLetra_.insert(b);
+            connect(b, &QObject::destroyed, this, [this, b] { conLetra_.remove(b); });
+        }
+    }
+}
+
+QChar Accesibilidad::LetraAsignada(const QWidget* boton) {
+    const QString letra = boton->property(kLetra).toString();
+    return letra.isEmpty() ? QChar() : letra[0];
+}
+
+// The pages whose buttons Alt and a letter may press from `origen`: its own, and, from the
+// tabs or the frame of a lesson, the page showing.
+QList<QWidget*> Accesibilidad::AlcanceDeLetras(QWidget* origen) {
+    QList<QWidget*> paginas;
     QWidget* pagina = PaginaDe(origen);
     // Dialogs and the frame have mnemonics of their own.
     if (!pagina || qobject_cast<QDialog*>(pagina) || qobject_cast<QMainWindow*>(pagina))
-        return false;
+        return paginas;
+    paginas << pagina;
+    for (QWidget* p = origen; p; p = p->parentWidget())
+        if (auto* leccion = qobject_cast<VentanaLeccion*>(p)) {
+            if (QWidget* actual = leccion->PaginaActual(); actual && actual != pagina)
+                paginas << actual;
+            break;
+        }
+    return paginas;
+}
+
+QAbstractButton* Accesibilidad::BotonDeLetra(QWidget* origen, int tecla) {
     const QChar letra = QChar(tecla).toLower();
-    for (QAbstractButton* b : BotonesDeTexto(pagina)) {
-        if (!b->isVisible() || !b->isEnabled() || LetraDe(pagina, b) != letra) continue;
-        b->setFocus(Qt::ShortcutFocusReason);
-        b->click();
-        return true;
+    for (QWidget* pagina : AlcanceDeLetras(origen)) {
+        AsignaLetras(pagina);
+        for (QAbstractButton* b : BotonesDeTexto(pagina))
+            if (b->isVisible() && b->isEnabled() && LetraAsignada(b) == letra) return b;
     }
-    return false;
+    return nullptr;
 }
 
 bool Accesibilidad::eventFilter(QObject* objeto, QEvent* evento) {
@@ -393,14 +484,36 @@ bool Accesibilidad::eventFilter(QObject* objeto, QEvent* evento) {
             break;
         case QEvent::Paint:
             if (resultados_.contains(w)) SigueTexto(w);
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                // Shown for the first time, its page's letters are chosen; a new caption
+                // (which takes the key away) gets its letter's key back.
+                if (b->property(kLetra).isNull() && !TextoLimpio(b->text()).isEmpty())
+                    for (QWidget* pagina : AlcanceDeLetras(b)) AsignaLetras(pagina);
+                if (conLetra_.contains(b) && b->shortcut() != TeclaDe(LetraAsignada(b)))
+                    b->setShortcut(TeclaDe(LetraAsignada(b)));
+            }
             break;
+        case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
             auto* tecla = static_cast<QKeyEvent*>(evento);
             const auto mods = tecla->modifiers() & ~Qt::KeypadModifier;
             const int k = tecla->key();
-            if (mods == Qt::AltModifier && ((k >= Qt::Key_A && k <= Qt::Key_Z) || k > 0xbf) &&
-                k < 0x10000 && PulsaMnemonico(w, k))
+            const bool letra = mods == Qt::AltModifier &&
+                               ((k >= Qt::Key_A && k <= Qt::Key_Z) || k > 0xbf) && k < 0x10000;
+            if (!letra) break;
+            QAbstractButton* boton = BotonDeLetra(w, k);
+            if (evento->type() == QEvent::ShortcutOverride) {
+                // The page's letter wins over the frame's keys: it comes as a key press.
+                if (boton) evento->accept();
+                return boton != nullptr;
+            }
+            if (boton) {
+                boton->setFocus(Qt::ShortcutFocusReason);
+                boton->click();
                 return true;
+            }
+            // A letter that nothing takes is no text to type.
+            if (!tecla->text().isEmpty() && !qobject_cast<QMenu*>(w)) return true;
             break;
         }
         default:

@@ -1,9 +1,11 @@
 #pragma once
+#include <QKeySequence>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
 class QLabel;
 class QWidget;
 
@@ -39,6 +41,9 @@ public:
     // The letter that Alt presses for each text button of `pagina` (the first letter of its
     // caption that no earlier button took); Alt+letter clicks it.
     static QChar LetraDe(QWidget* pagina, QWidget* boton);
+    // The letter a shown button got (drawn underlined, its key Alt+letter for screen
+    // readers); none for a button with a key of its own or no caption.
+    static QChar LetraAsignada(const QWidget* boton);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -49,8 +54,14 @@ private:
     void Nombra(QWidget* w);
     void Sigue(QWidget* w);
     void SigueTexto(QWidget* etiqueta);
-    bool PulsaMnemonico(QWidget* origen, int tecla);
+    static QKeySequence TeclaDe(QChar letra);
+    static QList<QWidget*> AlcanceDeLetras(QWidget* origen);
+    void AsignaLetras(QWidget* pagina);
+    QAbstractButton* BotonDeLetra(QWidget* origen, int tecla);
+    class Estilo;
 
     // The result labels, whose text is followed as it changes.
     QSet<const QObject*> resultados_;
+    // The buttons that got a letter.
+    QSet<const QObject*> conLetra_;
 };

@@ -153,12 +153,11 @@ void FormPrincipal::ConstruyeBarra() {
         toolbar_->addAction(IconoPorNombre(QStringLiteral("CALCULADORA")), QString());
     calculadora->setObjectName(QStringLiteral("Calculadora"));
     connect(calculadora, &QAction::triggered, this, &FormPrincipal::AbreCalculadora);
-    calculadora_ =
-        BotonDeBarra(calculadora, Texto(QStringLiteral("Calculadora")), TeclaCalculadora());
+    calculadora_ = BotonDeBarra(calculadora, QStringLiteral("Calculadora"), TeclaCalculadora());
     auto* hoja = toolbar_->addAction(IconoPorNombre(QStringLiteral("HOJACALCULO")), QString());
     hoja->setObjectName(QStringLiteral("calc"));
     connect(hoja, &QAction::triggered, this, &FormPrincipal::AbreHojaDeCalculo);
-    hoja_ = BotonDeBarra(hoja, Texto(QStringLiteral("Hoja de cálculo")), TeclaHoja());
+    hoja_ = BotonDeBarra(hoja, QStringLiteral("Hoja de cálculo"), TeclaHoja());
 
     auto* relleno = new QWidget(toolbar_);
     relleno->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -175,8 +174,9 @@ void FormPrincipal::ConstruyeBarra() {
 
 namespace {
 
+// The tooltip of a button with its key, looked up whole in the language file.
 QString ConTecla(const QString& texto, const QKeySequence& tecla) {
-    return QStringLiteral("%1 (%2)").arg(texto, tecla.toString(QKeySequence::NativeText));
+    return Texto(QStringLiteral("%1 (%2)").arg(texto, tecla.toString(QKeySequence::NativeText)));
 }
 
 }  // namespace
@@ -187,7 +187,7 @@ QToolButton* FormPrincipal::BotonDeBarra(QAction* accion, const QString& nombre,
                                          const QKeySequence& tecla) {
     auto* boton = qobject_cast<QToolButton*>(toolbar_->widgetForAction(accion));
     // Named first: a tooltip would otherwise name it, key and all.
-    boton->setAccessibleName(nombre);
+    boton->setAccessibleName(Texto(nombre));
     accion->setToolTip(ConTecla(nombre, tecla));
     boton->setObjectName(accion->objectName());
     boton->setFocusPolicy(Qt::TabFocus);

@@ -57,9 +57,9 @@ void FormEuclides::CreaBarraEstado() {
     panelRr_->setObjectName(QStringLiteral("rr"));
     panelRr_->setCheckable(true);
     panelRr_->setAccessibleName(kReducidos);
-    panelRr_->setToolTip(QStringLiteral("%1 (%2)").arg(
-        Texto(QStringLiteral("Decide si usa o no el método de los restos reducidos")),
-        TeclaVariante().toString(QKeySequence::NativeText)));
+    panelRr_->setToolTip(
+        Texto(QStringLiteral("Decide si usa o no el método de los restos reducidos (%1)")
+                  .arg(TeclaVariante().toString(QKeySequence::NativeText))));
     panelRr_->setCursor(Qt::PointingHandCursor);
     panelRr_->setFocusPolicy(Qt::TabFocus);
     panelRr_->setStyleSheet(
