@@ -31,6 +31,7 @@
 
 #include <algorithm>
 
+#include "shell/AvisoAccesible.h"
 #include "shell/VentanaLeccion.h"
 
 namespace {
@@ -40,6 +41,7 @@ const char* const kOrigen = "quelda_origenNombre";
 const char* const kTextoVisto = "quelda_textoVisto";
 const char* const kSoloPagina = "quelda_nombreDePagina";
 const char* const kLetra = "quelda_letra";
+const char* const kCallado = "quelda_callado";
 const QString kDeAyuda = QStringLiteral("ayuda");
 const QString kFijo = QStringLiteral("fijo");
 const QString kResultado = QStringLiteral("resultado");
@@ -72,17 +74,31 @@ const QHash<QString, QString>& NombresFijos() {
     return tabla;
 }
 
-// The table's name for `w`: by window and object name ("FormPrimos/txtN"), or by object name.
-QString NombreDeTabla(const QWidget* w) {
+// Result labels of the table whose changes are a clock's, not news: they are not spoken.
+const QSet<QString>& RelojesFijos() {
+    static const QSet<QString> relojes = {QStringLiteral("FormPrimos/lblTiempo"),
+                                          QStringLiteral("FormPrimos/lblTiempoFactorizando"),
+                                          QStringLiteral("FormRecursión3/lblTiempoAck")};
+    return relojes;
+}
+
+// The table's key for `w`: its window's and its object name ("FormPrimos/txtN"), or its
+// object name alone; empty when the table does not name it.
+QString ClaveDeTabla(const QWidget* w) {
     const QString& nombre = w->objectName();
     if (nombre.isEmpty()) return {};
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
         if (p->objectName().startsWith(QStringLiteral("Form"))) {
-            const auto fila = NombresFijos().constFind(p->objectName() + u'/' + nombre);
-            if (fila != NombresFijos().constEnd()) return *fila;
+            const QString clave = p->objectName() + u'/' + nombre;
+            if (NombresFijos().contains(clave)) return clave;
             break;
         }
-    return NombresFijos().value(nombre);
+    return NombresFijos().contains(nombre) ? nombre : QString();
+}
+
+QString NombreDeTabla(const QWidget* w) {
+    const QString clave = ClaveDeTabla(w);
+    return clave.isEmpty() ? QString() : NombresFijos().value(clave);
 }
 
 QString TextoLimpio(QString texto) {
@@ -214,10 +230,11 @@ QString TituloDePagina(QWidget* w) {
     return {};
 }
 
-void Anuncia(QWidget* w, QAccessible::Event tipo) {
-    if (!QAccessible::isActive()) return;
-    QAccessibleEvent evento(w, tipo);
-    QAccessible::updateAccessibility(&evento);
+// The lesson window of `w` (where its notices show), or its window.
+QWidget* VentanaDe(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<VentanaLeccion*>(p)) return p;
+    return w->window();
 }
 
 // The text buttons of a page that Alt can reach, in tab order of creation.
@@ -329,7 +346,10 @@ void Accesibilidad::Nombra(QWidget* w) {
         if (!l) l = EtiquetaPorPosicion(w);
         if (l && !l->buddy() && TextoLimpio(l->text()) == nombre) l->setBuddy(w);
     }
-    if (w->property(kOrigen).toString() == kResultado) Sigue(w);
+    if (w->property(kOrigen).toString() == kResultado) {
+        if (RelojesFijos().contains(ClaveDeTabla(w))) w->setProperty(kCallado, true);
+        Sigue(w);
+    }
 }
 
 void Accesibilidad::Sigue(QWidget* w) {
@@ -374,14 +394,20 @@ void Accesibilidad::SigueTexto(QWidget* etiqueta) {
     auto* l = qobject_cast<QLabel*>(etiqueta);
     if (!l) return;
     const QString texto = TextoLimpio(l->text());
-    if (l->property(kTextoVisto).toString() == texto && !l->property(kTextoVisto).isNull()) return;
+    const QVariant visto = l->property(kTextoVisto);
+    if (visto.toString() == texto && !visto.isNull()) return;
     l->setProperty(kTextoVisto, texto);
     // The description carries the result; setting it tells the reader it changed.
     l->setAccessibleDescription(texto);
+    // A clock only keeps its description up to date; a new result is spoken (the text a
+    // window opens with is not news).
+    if (l->property(kCallado).toBool()) return;
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent cambio(l, texto);
         QAccessible::updateAccessibility(&cambio);
     }
+    if (!visto.isNull() && !texto.isEmpty())
+        AvisoAccesible::Anuncia(VentanaDe(l), l->accessibleName() + QStringLiteral(": ") + texto);
 }
 
 void Accesibilidad::AnunciaVeredicto(QWidget* reproductor, bool acierto) {
@@ -393,7 +419,7 @@ void Accesibilidad::AnunciaVeredicto(QWidget* reproductor, bool acierto) {
     }
     reproductor->setAccessibleDescription(acierto ? QStringLiteral("Correcto")
                                                   : QStringLiteral("Incorrecto"));
-    Anuncia(reproductor, QAccessible::Alert);
+    AvisoAccesible::Anuncia(VentanaDe(reproductor), reproductor->accessibleDescription());
 }
 
 QChar Accesibilidad::LetraDe(QWidget* pagina, QWidget* boton) {
