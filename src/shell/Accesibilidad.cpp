@@ -17,9 +17,13 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStackedWidget>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
@@ -27,72 +31,74 @@
 
 #include <algorithm>
 
+#include "shell/AvisoAccesible.h"
+#include "shell/VentanaLeccion.h"
+
 namespace {
 
 // How a name came: the code's own names are never touched.
 const char* const kOrigen = "quelda_origenNombre";
 const char* const kTextoVisto = "quelda_textoVisto";
-const char* const kTabulada = "quelda_tabulada";
+const char* const kSoloPagina = "quelda_nombreDePagina";
+const char* const kLetra = "quelda_letra";
+const char* const kCallado = "quelda_callado";
 const QString kDeAyuda = QStringLiteral("ayuda");
 const QString kFijo = QStringLiteral("fijo");
 const QString kResultado = QStringLiteral("resultado");
 
-// Controls whose name no label or tooltip gives: what they hold, as a student would say it.
-// Labels listed here are result labels: their text is their description and is announced.
+// Controls whose name no label or tooltip gives, in windows that do not name them where they
+// make them: what they hold, as a student would say it. A key names a window's control
+// ("FormPrimos/txtN"), or a control of Qt's or of every window. Labels listed here are result
+// labels: their text is their description and is announced. The windows' tests check that
+// every control named here still exists, so that a renamed control cannot lose its name.
 const QHash<QString, QString>& NombresFijos() {
     static const QHash<QString, QString> tabla = {
-        {QStringLiteral("tsTema"), QStringLiteral("Páginas")},
-        {QStringLiteral("FlexMenu"), QStringLiteral("Lecciones")},
         {QStringLiteral("ccrpAnimation"), QStringLiteral("Animación")},
         {QStringLiteral("qt_toolbar_ext_button"), QStringLiteral("Más botones")},
-        // grids
-        {QStringLiteral("FlexValores"), QStringLiteral("Tabla de valores")},
-        {QStringLiteral("FlexFactores"), QStringLiteral("Tabla de factores")},
-        {QStringLiteral("FlexPrimos"), QStringLiteral("Tabla de primos")},
-        {QStringLiteral("FlexEuclides"), QStringLiteral("Tabla del algoritmo de Euclides")},
-        {QStringLiteral("FlexEcuación"), QStringLiteral("Tabla de la ecuación")},
-        {QStringLiteral("FlexInversos"), QStringLiteral("Tabla de inversos")},
-        {QStringLiteral("FlexEulerFi"), QStringLiteral("Tabla de la función de Euler")},
-        {QStringLiteral("FlexTCR"), QStringLiteral("Sistema de congruencias")},
-        {QStringLiteral("FlexMensajes"), QStringLiteral("Lista de mensajes")},
-        {QStringLiteral("FlexCalc"), QStringLiteral("Hoja de cálculo")},
-        {QStringLiteral("FlexAck"), QStringLiteral("Tabla de Ackermann")},
-        {QStringLiteral("FlexHail"), QStringLiteral("Sucesión de Hailstone")},
-        // boxes whose label says too little
+        {QStringLiteral("FormPrimos/FlexFactores"), QStringLiteral("Tabla de factores")},
+        {QStringLiteral("FormPrimos/FlexPrimos"), QStringLiteral("Tabla de primos")},
         {QStringLiteral("FormPrimos/txtN"), QStringLiteral("Número a factorizar")},
-        {QStringLiteral("FormUnidades/txtExponente"), QStringLiteral("Exponente")},
-        {QStringLiteral("FormTCR/imgTCR"), QStringLiteral("Teorema chino del resto")},
-        // pictures
-        {QStringLiteral("PuntoFibLeyenda"), QStringLiteral("Marca de Fibonacci en la gráfica")},
-        {QStringLiteral("PuntoExpLeyenda"),
-         QStringLiteral("Marca de la exponencial en la gráfica")},
-        {QStringLiteral("imgAck"), QStringLiteral("Indicador de cálculo")},
-        // result labels
-        {QStringLiteral("lblZoomX"), QStringLiteral("Zoom del eje X")},
-        {QStringLiteral("lblExtEuclides"), QStringLiteral("Resultado")},
-        {QStringLiteral("lblSoluciones"), QStringLiteral("Veredicto de la solución")},
-        {QStringLiteral("LabelPrimo"), QStringLiteral("Resultado del test")},
-        {QStringLiteral("LabelProducto"), QStringLiteral("Producto")},
-        {QStringLiteral("LabelHail"), QStringLiteral("Resultado de Hailstone")},
-        {QStringLiteral("LabelEnunciado1"), QStringLiteral("Enunciado")},
-        {QStringLiteral("lblTiempo"), QStringLiteral("Tiempo de cálculo")},
-        {QStringLiteral("lblTiempoAck"), QStringLiteral("Tiempo de cálculo")},
-        {QStringLiteral("lblTiempoFactorizando"), QStringLiteral("Tiempo de factorización")},
+        {QStringLiteral("FormPrimos/LabelPrimo"), QStringLiteral("Resultado del test")},
+        {QStringLiteral("FormPrimos/LabelProducto"), QStringLiteral("Producto")},
+        {QStringLiteral("FormPrimos/LabelEnunciado1"), QStringLiteral("Enunciado")},
+        {QStringLiteral("FormPrimos/lblTiempo"), QStringLiteral("Tiempo de cálculo")},
+        {QStringLiteral("FormPrimos/lblTiempoFactorizando"),
+         QStringLiteral("Tiempo de factorización")},
+        {QStringLiteral("FormRecursión3/FlexAck"), QStringLiteral("Tabla de Ackermann")},
+        {QStringLiteral("FormRecursión3/FlexHail"), QStringLiteral("Sucesión de Hailstone")},
+        {QStringLiteral("FormRecursión3/imgAck"), QStringLiteral("Indicador de cálculo")},
+        {QStringLiteral("FormRecursión3/LabelHail"), QStringLiteral("Resultado de Hailstone")},
+        {QStringLiteral("FormRecursión3/lblTiempoAck"), QStringLiteral("Tiempo de cálculo")},
+        {QStringLiteral("FormRSA/FlexMensajes"), QStringLiteral("Lista de mensajes")},
     };
     return tabla;
 }
 
-// The table's name for `w`: by window and object name ("FormPrimos/txtN"), or by object name.
-QString NombreDeTabla(const QWidget* w) {
+// Result labels of the table whose changes are a clock's, not news: they are not spoken.
+const QSet<QString>& RelojesFijos() {
+    static const QSet<QString> relojes = {QStringLiteral("FormPrimos/lblTiempo"),
+                                          QStringLiteral("FormPrimos/lblTiempoFactorizando"),
+                                          QStringLiteral("FormRecursión3/lblTiempoAck")};
+    return relojes;
+}
+
+// The table's key for `w`: its window's and its object name ("FormPrimos/txtN"), or its
+// object name alone; empty when the table does not name it.
+QString ClaveDeTabla(const QWidget* w) {
     const QString& nombre = w->objectName();
     if (nombre.isEmpty()) return {};
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
         if (p->objectName().startsWith(QStringLiteral("Form"))) {
-            const auto fila = NombresFijos().constFind(p->objectName() + u'/' + nombre);
-            if (fila != NombresFijos().constEnd()) return *fila;
+            const QString clave = p->objectName() + u'/' + nombre;
+            if (NombresFijos().contains(clave)) return clave;
             break;
         }
-    return NombresFijos().value(nombre);
+    return NombresFijos().contains(nombre) ? nombre : QString();
+}
+
+QString NombreDeTabla(const QWidget* w) {
+    const QString clave = ClaveDeTabla(w);
+    return clave.isEmpty() ? QString() : NombresFijos().value(clave);
 }
 
 QString TextoLimpio(QString texto) {
@@ -141,7 +147,8 @@ QLayout* CapaQueContiene(QLayout* capa, const QWidget* w, int* indice) {
 
 // A label that names what stands beside it: it has text and shows no result of its own.
 bool EsRotulo(const QLabel* l) {
-    return l && !TextoLimpio(l->text()).isEmpty() && NombreDeTabla(l).isEmpty();
+    return l && !TextoLimpio(l->text()).isEmpty() && NombreDeTabla(l).isEmpty() &&
+           l->property(kOrigen).toString() != kResultado;
 }
 
 QLabel* EtiquetaConTexto(QLayoutItem* item) {
@@ -223,10 +230,11 @@ QString TituloDePagina(QWidget* w) {
     return {};
 }
 
-void Anuncia(QWidget* w, QAccessible::Event tipo) {
-    if (!QAccessible::isActive()) return;
-    QAccessibleEvent evento(w, tipo);
-    QAccessible::updateAccessibility(&evento);
+// The lesson window of `w` (where its notices show), or its window.
+QWidget* VentanaDe(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<VentanaLeccion*>(p)) return p;
+    return w->window();
 }
 
 // The text buttons of a page that Alt can reach, in tab order of creation.
@@ -242,15 +250,63 @@ QList<QAbstractButton*> BotonesDeTexto(QWidget* pagina) {
 
 }  // namespace
 
+// Draws each button's letter underlined, as a mnemonic in its caption would be, without
+// touching the caption itself.
+class Accesibilidad::Estilo : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement elemento, const QStyleOption* opcion, QPainter* pintor,
+                     const QWidget* widget) const override {
+        const QChar letra = widget ? LetraAsignada(widget) : QChar();
+        if (!letra.isNull()) {
+            if (const auto* o = qstyleoption_cast<const QStyleOptionButton*>(opcion);
+                o && (elemento == CE_PushButtonLabel || elemento == CE_CheckBoxLabel ||
+                      elemento == CE_RadioButtonLabel)) {
+                QStyleOptionButton copia(*o);
+                copia.text = ConLetra(o->text, letra);
+                QProxyStyle::drawControl(elemento, &copia, pintor, widget);
+                return;
+            }
+            if (const auto* o = qstyleoption_cast<const QStyleOptionToolButton*>(opcion);
+                o && elemento == CE_ToolButtonLabel) {
+                QStyleOptionToolButton copia(*o);
+                copia.text = ConLetra(o->text, letra);
+                QProxyStyle::drawControl(elemento, &copia, pintor, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(elemento, opcion, pintor, widget);
+    }
+
+    int styleHint(StyleHint pista, const QStyleOption* opcion, const QWidget* widget,
+                  QStyleHintReturn* devuelto) const override {
+        // The letters show always, not only while Alt is held.
+        if (pista == SH_UnderlineShortcut) return 1;
+        return QProxyStyle::styleHint(pista, opcion, widget, devuelto);
+    }
+
+private:
+    static QString ConLetra(QString texto, QChar letra) {
+        texto.replace(QStringLiteral("&"), QStringLiteral("&&"));
+        const qsizetype i = texto.indexOf(letra, 0, Qt::CaseInsensitive);
+        if (i >= 0) texto.insert(i, u'&');
+        return texto;
+    }
+};
+
 void Accesibilidad::Instala() {
     static QPointer<Accesibilidad> vigia;
     if (vigia || !qApp) return;
     vigia = new Accesibilidad(qApp);
     qApp->installEventFilter(vigia);
+    if (!dynamic_cast<Estilo*>(QApplication::style()))
+        QApplication::setStyle(new Estilo(QStyleFactory::create(QApplication::style()->name())));
     for (QWidget* w : QApplication::topLevelWidgets()) NombraArbol(w);
 }
 
 QString Accesibilidad::NombrePropuesto(QWidget* w) {
+    w->setProperty(kSoloPagina, QVariant());
     if (QString fijo = NombreDeTabla(w); !fijo.isEmpty()) return fijo;
     if (auto* boton = qobject_cast<QAbstractButton*>(w))
         return TextoLimpio(boton->text()).isEmpty() ? TextoLimpio(boton->toolTip()) : QString();
@@ -267,6 +323,8 @@ QString Accesibilidad::NombrePropuesto(QWidget* w) {
     if (!w->toolTip().isEmpty()) return TextoLimpio(w->toolTip());
     if (auto* linea = qobject_cast<QLineEdit*>(w); linea && !linea->placeholderText().isEmpty())
         return linea->placeholderText();
+    // Better than nothing for a reader, but no name of the control's own: say so.
+    w->setProperty(kSoloPagina, true);
     return TituloDePagina(w);
 }
 
@@ -289,38 +347,67 @@ void Accesibilidad::Nombra(QWidget* w) {
         if (l && !l->buddy() && TextoLimpio(l->text()) == nombre) l->setBuddy(w);
     }
     if (w->property(kOrigen).toString() == kResultado) {
-        // Painting is when a label's new text shows: the set spares every other paint a look
-        // at the widget's properties.
-        if (!resultados_.contains(w)) {
-            resultados_.insert(w);
-            connect(w, &QObject::destroyed, this, [this, w] { resultados_.remove(w); });
-        }
-        SigueTexto(w);
+        if (RelojesFijos().contains(ClaveDeTabla(w))) w->setProperty(kCallado, true);
+        Sigue(w);
     }
 }
 
-void Accesibilidad::NombraArbol(QWidget* raiz) {
-    if (!raiz) return;
+void Accesibilidad::Sigue(QWidget* w) {
+    // Painting is when a label's new text shows: the set spares every other paint a look at
+    // the widget's properties.
+    if (!resultados_.contains(w)) {
+        resultados_.insert(w);
+        connect(w, &QObject::destroyed, this, [this, w] { resultados_.remove(w); });
+    }
+    SigueTexto(w);
+}
+
+Accesibilidad* Accesibilidad::Vigia() {
     Instala();
-    auto* vigia =
-        qApp ? qApp->findChild<Accesibilidad*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return qApp ? qApp->findChild<Accesibilidad*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void Accesibilidad::NombraArbol(QWidget* raiz) {
+    Accesibilidad* vigia = raiz ? Vigia() : nullptr;
     if (!vigia) return;
     vigia->Nombra(raiz);
     for (QWidget* w : raiz->findChildren<QWidget*>()) vigia->Nombra(w);
+}
+
+void Accesibilidad::NombraResultado(QLabel* etiqueta, const QString& nombre) {
+    Accesibilidad* vigia = etiqueta ? Vigia() : nullptr;
+    if (!vigia) return;
+    etiqueta->setAccessibleName(nombre);
+    etiqueta->setProperty(kOrigen, kResultado);
+    vigia->Sigue(etiqueta);
+}
+
+QStringList Accesibilidad::NombradosEn(const QString& ventana) {
+    QStringList controles;
+    const QString prefijo = ventana + u'/';
+    for (auto fila = NombresFijos().constBegin(); fila != NombresFijos().constEnd(); ++fila)
+        if (fila.key().startsWith(prefijo)) controles << fila.key().mid(prefijo.size());
+    return controles;
 }
 
 void Accesibilidad::SigueTexto(QWidget* etiqueta) {
     auto* l = qobject_cast<QLabel*>(etiqueta);
     if (!l) return;
     const QString texto = TextoLimpio(l->text());
-    if (l->property(kTextoVisto).toString() == texto && !l->property(kTextoVisto).isNull()) return;
+    const QVariant visto = l->property(kTextoVisto);
+    if (visto.toString() == texto && !visto.isNull()) return;
     l->setProperty(kTextoVisto, texto);
     // The description carries the result; setting it tells the reader it changed.
     l->setAccessibleDescription(texto);
+    // A clock only keeps its description up to date; a new result is spoken (the text a
+    // window opens with is not news).
+    if (l->property(kCallado).toBool()) return;
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent cambio(l, texto);
         QAccessible::updateAccessibility(&cambio);
     }
+    if (!visto.isNull() && !texto.isEmpty())
+        AvisoAccesible::Anuncia(VentanaDe(l), l->accessibleName() + QStringLiteral(": ") + texto);
 }
 
 void Accesibilidad::AnunciaVeredicto(QWidget* reproductor, bool acierto) {
@@ -332,35 +419,7 @@ void Accesibilidad::AnunciaVeredicto(QWidget* reproductor, bool acierto) {
     }
     reproductor->setAccessibleDescription(acierto ? QStringLiteral("Correcto")
                                                   : QStringLiteral("Incorrecto"));
-    Anuncia(reproductor, QAccessible::Alert);
-}
-
-void Accesibilidad::OrdenaTabulacion(QWidget* pagina) {
-    if (!pagina) return;
-    struct Lugar {
-        QWidget* w;
-        QRect r;
-    };
-    std::vector<Lugar> lugares;
-    for (QWidget* w : pagina->findChildren<QWidget*>()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || EsPiezaInterna(w) || w->focusProxy()) continue;
-        if (PaginaDe(w) != pagina) continue;
-        lugares.push_back({w, QRect(w->mapTo(pagina, QPoint(0, 0)), w->size())});
-    }
-    if (lugares.size() < 2) return;
-    std::stable_sort(lugares.begin(), lugares.end(),
-                     [](const Lugar& a, const Lugar& b) { return a.r.top() < b.r.top(); });
-    // Controls whose middles share a line form a row, read left to right.
-    for (size_t inicio = 0; inicio < lugares.size();) {
-        size_t fin = inicio + 1;
-        const int fondo = lugares[inicio].r.bottom();
-        while (fin < lugares.size() && lugares[fin].r.center().y() <= fondo) ++fin;
-        std::stable_sort(lugares.begin() + qsizetype(inicio), lugares.begin() + qsizetype(fin),
-                         [](const Lugar& a, const Lugar& b) { return a.r.left() < b.r.left(); });
-        inicio = fin;
-    }
-    for (size_t i = 1; i < lugares.size(); ++i)
-        QWidget::setTabOrder(lugares[i - 1].w, lugares[i].w);
+    AvisoAccesible::Anuncia(VentanaDe(reproductor), reproductor->accessibleDescription());
 }
 
 QChar Accesibilidad::LetraDe(QWidget* pagina, QWidget* boton) {
@@ -378,19 +437,56 @@ QChar Accesibilidad::LetraDe(QWidget* pagina, QWidget* boton) {
     return {};
 }
 
-bool Accesibilidad::PulsaMnemonico(QWidget* origen, int tecla) {
+QKeySequence Accesibilidad::TeclaDe(QChar letra) {
+    return letra.isNull() ? QKeySequence() : QKeySequence(Qt::ALT | letra.toUpper().unicode());
+}
+
+void Accesibilidad::AsignaLetras(QWidget* pagina) {
+    for (QAbstractButton* b : BotonesDeTexto(pagina)) {
+        if (!b->property(kLetra).isNull()) continue;
+        // A button with a key of its own keeps it.
+        const QChar letra = b->shortcut().isEmpty() ? LetraDe(pagina, b) : QChar();
+        b->setProperty(kLetra, letra.isNull() ? QString() : QString(letra));
+        if (letra.isNull()) continue;
+        b->setShortcut(TeclaDe(letra));
+        if (!conLetra_.contains(b)) {
+            conLetra_.insert(b);
+            connect(b, &QObject::destroyed, this, [this, b] { conLetra_.remove(b); });
+        }
+    }
+}
+
+QChar Accesibilidad::LetraAsignada(const QWidget* boton) {
+    const QString letra = boton->property(kLetra).toString();
+    return letra.isEmpty() ? QChar() : letra[0];
+}
+
+// The pages whose buttons Alt and a letter may press from `origen`: its own, and, from the
+// tabs or the frame of a lesson, the page showing.
+QList<QWidget*> Accesibilidad::AlcanceDeLetras(QWidget* origen) {
+    QList<QWidget*> paginas;
     QWidget* pagina = PaginaDe(origen);
     // Dialogs and the frame have mnemonics of their own.
     if (!pagina || qobject_cast<QDialog*>(pagina) || qobject_cast<QMainWindow*>(pagina))
-        return false;
+        return paginas;
+    paginas << pagina;
+    for (QWidget* p = origen; p; p = p->parentWidget())
+        if (auto* leccion = qobject_cast<VentanaLeccion*>(p)) {
+            if (QWidget* actual = leccion->PaginaActual(); actual && actual != pagina)
+                paginas << actual;
+            break;
+        }
+    return paginas;
+}
+
+QAbstractButton* Accesibilidad::BotonDeLetra(QWidget* origen, int tecla) {
     const QChar letra = QChar(tecla).toLower();
-    for (QAbstractButton* b : BotonesDeTexto(pagina)) {
-        if (!b->isVisible() || !b->isEnabled() || LetraDe(pagina, b) != letra) continue;
-        b->setFocus(Qt::ShortcutFocusReason);
-        b->click();
-        return true;
+    for (QWidget* pagina : AlcanceDeLetras(origen)) {
+        AsignaLetras(pagina);
+        for (QAbstractButton* b : BotonesDeTexto(pagina))
+            if (b->isVisible() && b->isEnabled() && LetraAsignada(b) == letra) return b;
     }
-    return false;
+    return nullptr;
 }
 
 bool Accesibilidad::eventFilter(QObject* objeto, QEvent* evento) {
@@ -402,13 +498,6 @@ bool Accesibilidad::eventFilter(QObject* objeto, QEvent* evento) {
             break;
         case QEvent::Show:
             if (w->isWindow()) NombraArbol(w);
-            // A page is put in reading order the first time it shows, when it has its sizes.
-            if ((qobject_cast<QStackedWidget*>(w->parentWidget()) ||
-                 w->objectName().startsWith(u"Form")) &&
-                !w->property(kTabulada).toBool()) {
-                w->setProperty(kTabulada, true);
-                OrdenaTabulacion(w);
-            }
             break;
         case QEvent::ToolTipChange:
             if (w->property(kOrigen).toString() == kDeAyuda) {
@@ -421,14 +510,36 @@ bool Accesibilidad::eventFilter(QObject* objeto, QEvent* evento) {
             break;
         case QEvent::Paint:
             if (resultados_.contains(w)) SigueTexto(w);
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                // Shown for the first time, its page's letters are chosen; a new caption
+                // (which takes the key away) gets its letter's key back.
+                if (b->property(kLetra).isNull() && !TextoLimpio(b->text()).isEmpty())
+                    for (QWidget* pagina : AlcanceDeLetras(b)) AsignaLetras(pagina);
+                if (conLetra_.contains(b) && b->shortcut() != TeclaDe(LetraAsignada(b)))
+                    b->setShortcut(TeclaDe(LetraAsignada(b)));
+            }
             break;
+        case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
             auto* tecla = static_cast<QKeyEvent*>(evento);
             const auto mods = tecla->modifiers() & ~Qt::KeypadModifier;
             const int k = tecla->key();
-            if (mods == Qt::AltModifier && ((k >= Qt::Key_A && k <= Qt::Key_Z) || k > 0xbf) &&
-                k < 0x10000 && PulsaMnemonico(w, k))
+            const bool letra = mods == Qt::AltModifier &&
+                               ((k >= Qt::Key_A && k <= Qt::Key_Z) || k > 0xbf) && k < 0x10000;
+            if (!letra) break;
+            QAbstractButton* boton = BotonDeLetra(w, k);
+            if (evento->type() == QEvent::ShortcutOverride) {
+                // The page's letter wins over the frame's keys: it comes as a key press.
+                if (boton) evento->accept();
+                return boton != nullptr;
+            }
+            if (boton) {
+                boton->setFocus(Qt::ShortcutFocusReason);
+                boton->click();
                 return true;
+            }
+            // A letter that nothing takes is no text to type.
+            if (!tecla->text().isEmpty() && !qobject_cast<QMenu*>(w)) return true;
             break;
         }
         default:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ranges>
 
 #include <QAction>
 #include <QApplication>
@@ -127,12 +128,7 @@ void FormPrincipal::Construye() {
     mdi_ = new QMdiArea(central_);
     mdi_->setObjectName(QStringLiteral("mdi"));
     mdi_->setBackground(QColor(0x8a, 0x99, 0xab));
-    // Ctrl+F6 goes round the open lessons, as in other multi-document programs.
-    auto* siguiente = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this);
-    connect(siguiente, &QShortcut::activated, mdi_, &QMdiArea::activateNextSubWindow);
-    auto* anterior = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), this);
-    connect(anterior, &QShortcut::activated, mdi_, &QMdiArea::activatePreviousSubWindow);
-
+    ConstruyeTeclas();
     ConstruyeMenu();
 
     ccrpAnimation_ = new Animacion(panelOpciones_);
@@ -142,6 +138,8 @@ void FormPrincipal::Construye() {
     ccrpAnimation_->setCursor(CursorPorNombre(QStringLiteral("MANO"), Qt::PointingHandCursor));
     ccrpAnimation_->setMouseTracking(true);
     ccrpAnimation_->installEventFilter(this);
+    // The keys typed first choose a lesson.
+    flexMenu_->setFocus(Qt::OtherFocusReason);
 }
 
 void FormPrincipal::ConstruyeBarra() {
@@ -154,29 +152,17 @@ void FormPrincipal::ConstruyeBarra() {
     auto* calculadora =
         toolbar_->addAction(IconoPorNombre(QStringLiteral("CALCULADORA")), QString());
     calculadora->setObjectName(QStringLiteral("Calculadora"));
-    calculadora->setToolTip(Texto(QStringLiteral("Calculadora")));
     connect(calculadora, &QAction::triggered, this, &FormPrincipal::AbreCalculadora);
+    calculadora_ = BotonDeBarra(calculadora, QStringLiteral("Calculadora"), TeclaCalculadora());
     auto* hoja = toolbar_->addAction(IconoPorNombre(QStringLiteral("HOJACALCULO")), QString());
     hoja->setObjectName(QStringLiteral("calc"));
-    hoja->setToolTip(Texto(QStringLiteral("Hoja de cálculo")));
     connect(hoja, &QAction::triggered, this, &FormPrincipal::AbreHojaDeCalculo);
+    hoja_ = BotonDeBarra(hoja, QStringLiteral("Hoja de cálculo"), TeclaHoja());
 
     auto* relleno = new QWidget(toolbar_);
     relleno->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar_->addWidget(relleno);
-
-    panelAutor_ = new QFrame(toolbar_);
-    panelAutor_->setObjectName(QStringLiteral("PanelAutor"));
-    panelAutor_->setToolTip(QStringLiteral("Sobre Quelda ..."));
-    panelAutor_->setCursor(CursorPorNombre(QStringLiteral("MANO"), Qt::PointingHandCursor));
-    auto* capaAutor = new QHBoxLayout(panelAutor_);
-    capaAutor->setContentsMargins(6, 0, 6, 0);
-    labelAutor_ = new QLabel(formAcercaDe::LineaAutor(), panelAutor_);
-    labelAutor_->setObjectName(QStringLiteral("LabelAutor"));
-    labelAutor_->setStyleSheet(QStringLiteral("color: #1f4e79;"));
-    labelAutor_->installEventFilter(this);
-    capaAutor->addWidget(labelAutor_);
-    toolbar_->addWidget(panelAutor_);
+    ConstruyeAutor();
 
     imgAcercaDe_ = new QLabel(toolbar_);
     imgAcercaDe_->setObjectName(QStringLiteral("ImgAcercaDe"));
@@ -186,9 +172,126 @@ void FormPrincipal::ConstruyeBarra() {
     toolbar_->addWidget(imgAcercaDe_);
 }
 
+namespace {
+
+// The tooltip of a button with its key, looked up whole in the language file.
+QString ConTecla(const QString& texto, const QKeySequence& tecla) {
+    return Texto(QStringLiteral("%1 (%2)").arg(texto, tecla.toString(QKeySequence::NativeText)));
+}
+
+}  // namespace
+
+// A toolbar button that Tab reaches and a key presses, the key shown in its tooltip and to
+// screen readers.
+QToolButton* FormPrincipal::BotonDeBarra(QAction* accion, const QString& nombre,
+                                         const QKeySequence& tecla) {
+    auto* boton = qobject_cast<QToolButton*>(toolbar_->widgetForAction(accion));
+    // Named first: a tooltip would otherwise name it, key and all.
+    boton->setAccessibleName(Texto(nombre));
+    accion->setToolTip(ConTecla(nombre, tecla));
+    boton->setObjectName(accion->objectName());
+    boton->setFocusPolicy(Qt::TabFocus);
+    // After the action has given the button its texts, which would take the key away again.
+    boton->setShortcut(tecla);
+    return boton;
+}
+
+// The author line is a button that shows the About window, as flat as a label.
+void FormPrincipal::ConstruyeAutor() {
+    panelAutor_ = new QToolButton(toolbar_);
+    panelAutor_->setObjectName(QStringLiteral("PanelAutor"));
+    panelAutor_->setAutoRaise(true);
+    panelAutor_->setAccessibleName(QStringLiteral("Sobre Quelda ..."));
+    panelAutor_->setToolTip(ConTecla(QStringLiteral("Sobre Quelda ..."), TeclaAcercaDe()));
+    panelAutor_->setCursor(CursorPorNombre(QStringLiteral("MANO"), Qt::PointingHandCursor));
+    panelAutor_->setFocusPolicy(Qt::TabFocus);
+    auto* capaAutor = new QHBoxLayout(panelAutor_);
+    capaAutor->setContentsMargins(6, 0, 6, 0);
+    labelAutor_ = new QLabel(formAcercaDe::LineaAutor(), panelAutor_);
+    labelAutor_->setObjectName(QStringLiteral("LabelAutor"));
+    labelAutor_->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+    // The button under it takes the clicks.
+    labelAutor_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    capaAutor->addWidget(labelAutor_);
+    panelAutor_->setMinimumSize(capaAutor->sizeHint());
+    panelAutor_->setShortcut(TeclaAcercaDe());
+    connect(panelAutor_, &QToolButton::clicked, this, [this] { MuestraAcercaDe(); });
+    toolbar_->addWidget(panelAutor_);
+}
+
+// The keys of a multi-document program: F6 between the menu and the lesson, F10 to the
+// toolbar, Ctrl+F6 round the open lessons.
+void FormPrincipal::ConstruyeTeclas() {
+    auto* panel = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(panel, &QShortcut::activated, this, &FormPrincipal::CambiaDePanel);
+    auto* panelAtras = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
+    connect(panelAtras, &QShortcut::activated, this, &FormPrincipal::CambiaDePanel);
+    auto* barra = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(barra, &QShortcut::activated, this,
+            [this] { calculadora_->setFocus(Qt::ShortcutFocusReason); });
+    auto* siguiente = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), this);
+    connect(siguiente, &QShortcut::activated, this, [this] {
+        mdi_->activateNextSubWindow();
+        ActivaLeccion(mdi_->activeSubWindow());
+    });
+    auto* anterior = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), this);
+    connect(anterior, &QShortcut::activated, this, [this] {
+        mdi_->activatePreviousSubWindow();
+        ActivaLeccion(mdi_->activeSubWindow());
+    });
+}
+
+QList<QWidget*> FormPrincipal::CicloDelMarco() const {
+    QList<QWidget*> ciclo;
+    for (QWidget* w : QList<QWidget*>{flexMenu_, calculadora_, hoja_, panelAutor_})
+        if (w->isVisibleTo(this) && w->isEnabled()) ciclo << w;
+    return ciclo;
+}
+
+bool FormPrincipal::focusNextPrevChild(bool siguiente) {
+    const QList<QWidget*> ciclo = CicloDelMarco();
+    const qsizetype i = ciclo.indexOf(QApplication::focusWidget());
+    if (i < 0) return QMainWindow::focusNextPrevChild(siguiente);
+    const qsizetype n = ciclo.size();
+    ciclo[(i + (siguiente ? 1 : n - 1)) % n]->setFocus(siguiente ? Qt::TabFocusReason
+                                                                 : Qt::BacktabFocusReason);
+    return true;
+}
+
+void FormPrincipal::ActivaLeccion(QMdiSubWindow* sub) {
+    auto* ventana = sub ? qobject_cast<VentanaLeccion*>(sub->widget()) : nullptr;
+    if (!ventana) return;
+    mdi_->setActiveSubWindow(sub);
+    ventana->TomaElFoco();
+}
+
+void FormPrincipal::CambiaDePanel() {
+    QWidget* foco = QApplication::focusWidget();
+    QMdiSubWindow* activa = mdi_->activeSubWindow();
+    if (!activa) activa = mdi_->currentSubWindow();
+    const bool enLeccion = foco && mdi_->isAncestorOf(foco);
+    if (enLeccion || !activa)
+        flexMenu_->setFocus(Qt::ShortcutFocusReason);
+    else
+        ActivaLeccion(activa);
+}
+
+void FormPrincipal::TrasCerrarLeccion() {
+    for (QMdiSubWindow* sub :
+         mdi_->subWindowList(QMdiArea::ActivationHistoryOrder) | std::views::reverse) {
+        auto* v = qobject_cast<VentanaLeccion*>(sub->widget());
+        if (v && !v->EstaCerrada() && sub->isVisible()) {
+            ActivaLeccion(sub);
+            return;
+        }
+    }
+    flexMenu_->setFocus(Qt::OtherFocusReason);
+}
+
 void FormPrincipal::ConstruyeMenu() {
     flexMenu_ = new Rejilla(panelOpciones_);
     flexMenu_->setObjectName(QStringLiteral("FlexMenu"));
+    flexMenu_->setAccessibleName(QStringLiteral("Lecciones"));
     flexMenu_->setFixedRows(0);
     flexMenu_->setFixedCols(0);
     flexMenu_->setCols(1);
@@ -276,7 +379,7 @@ void FormPrincipal::AbreVentana(const QString& nombre) {
         auto* sub = qobject_cast<QMdiSubWindow*>(abierta->parentWidget());
         if (sub) {
             sub->showNormal();
-            mdi_->setActiveSubWindow(sub);
+            ActivaLeccion(sub);
             sub->raise();
         }
         return;
@@ -288,10 +391,16 @@ void FormPrincipal::AbreVentana(const QString& nombre) {
     // The window deletes its child window itself, once no handler of it is on the stack.
     QMdiSubWindow* sub = mdi_->addSubWindow(ventana);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The child window's frame is no stop of Tab: its controls are.
+    sub->setFocusPolicy(Qt::ClickFocus);
     sub->setWindowIcon(ventana->windowIcon());
     sub->setGeometry(LugarDeVentanaNueva(int(mdi_->subWindowList().size()) - 1));
     sub->show();
-    mdi_->setActiveSubWindow(sub);
+    // The keys typed next go to the new lesson, not to the menu that opened it.
+    ActivaLeccion(sub);
+    // Closed, it gives the focus to the lesson used before it, or to the menu.
+    connect(ventana, &VentanaLeccion::Cerrada, this,
+            [this] { QTimer::singleShot(0, this, &FormPrincipal::TrasCerrarLeccion); });
 }
 
 // Nine tenths of the area, each further window a step down and right of the one before, and
@@ -365,9 +474,6 @@ bool FormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
         EventoEscudo(evento);
     } else if (objeto == splitter_) {
         EventoSeparador(evento);
-    } else if (objeto == labelAutor_ && evento->type() == QEvent::MouseButtonRelease) {
-        MuestraAcercaDe();
-        return true;
     } else if (flexMenu_ && objeto == flexMenu_->viewport() && evento->type() == QEvent::Resize) {
         flexMenu_->setColWidth(0, PixelesATwips(flexMenu_->viewport()->width()));
     } else if ((objeto == central_ || objeto == panelOpciones_) &&

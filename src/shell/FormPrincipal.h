@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -12,6 +13,7 @@ class QFrame;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
+class QToolButton;
 class Rejilla;
 class VentanaLeccion;
 class formAcercaDe;
@@ -53,6 +55,13 @@ public:
     QTimer* TimerEscudo() { return &timerEscudo_; }
     int FilaResaltada() const { return filaResaltada_; }
     VentanaLeccion* Leccion(const QString& nombre) const;
+    // The frame's own controls, in the order Tab goes round them: the lesson menu and the
+    // toolbar's buttons (the lessons have their own round).
+    QList<QWidget*> CicloDelMarco() const;
+    // The key of each of the frame's buttons, as its tooltip and a screen reader show it.
+    static QKeySequence TeclaCalculadora() { return QKeySequence(Qt::ALT | Qt::Key_C); }
+    static QKeySequence TeclaHoja() { return QKeySequence(Qt::ALT | Qt::Key_H); }
+    static QKeySequence TeclaAcercaDe() { return QKeySequence(Qt::ALT | Qt::Key_S); }
     int AnchoPanelTwips() const;
     void TicEscudoParaPrueba() { TicEscudo(); }
 
@@ -60,6 +69,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    bool focusNextPrevChild(bool siguiente) override;
 
 private:
     void Construye();
@@ -67,6 +77,14 @@ private:
     int AnchoPanelParaElMenu() const;
     QRect LugarDeVentanaNueva(int abiertas) const;
     void ConstruyeBarra();
+    QToolButton* BotonDeBarra(QAction* accion, const QString& nombre, const QKeySequence& tecla);
+    void ConstruyeAutor();
+    void ConstruyeTeclas();
+    // F6: from the lesson menu to the active lesson, and back.
+    void CambiaDePanel();
+    // After a lesson has closed: the next open lesson, or else the menu, takes the focus.
+    void TrasCerrarLeccion();
+    void ActivaLeccion(QMdiSubWindow* sub);
     void ConstruyeMenu();
     void MenuSobre(int fila);
     void TicEscudo();
@@ -84,7 +102,9 @@ private:
     Rejilla* flexMenu_ = nullptr;
     Animacion* ccrpAnimation_ = nullptr;
     QMdiArea* mdi_ = nullptr;
-    QFrame* panelAutor_ = nullptr;
+    QToolButton* calculadora_ = nullptr;
+    QToolButton* hoja_ = nullptr;
+    QToolButton* panelAutor_ = nullptr;
     QLabel* labelAutor_ = nullptr;
     QLabel* imgAcercaDe_ = nullptr;
     QTimer timerEscudo_;

@@ -44,6 +44,16 @@ QVBoxLayout* DisposicionConMargen(QWidget* w, int twips) {
     return capa;
 }
 
+// Tab leaves a multi-line box and a text viewer instead of typing a tab or stepping through
+// the viewer's links; the viewer's caret still moves with the arrows, for screen readers.
+void DejaPasarTab(QWidget* w) {
+    if (auto* visor = qobject_cast<QTextBrowser*>(w))
+        visor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard |
+                                       Qt::LinksAccessibleByMouse);
+    if (auto* texto = qobject_cast<QTextEdit*>(w)) texto->setTabChangesFocus(true);
+    if (auto* texto = qobject_cast<QPlainTextEdit*>(w)) texto->setTabChangesFocus(true);
+}
+
 QString PaginaAusente(const QString& ruta) {
     return QStringLiteral(
                "<html><body style=\"font-family: 'Liberation Sans', sans-serif;\">"
@@ -113,6 +123,7 @@ void VentanaLeccion::ConstruyePestanas() {
     auto* capa = DisposicionConMargen(this, 50);
     tsTema = new QTabBar(this);
     tsTema->setObjectName(QStringLiteral("tsTema"));
+    tsTema->setAccessibleName(QStringLiteral("Páginas"));
     tsTema->setDrawBase(false);
     tsTema->setExpanding(false);
     fichas_ = new QStackedWidget(this);
@@ -129,7 +140,10 @@ void VentanaLeccion::ConstruyePestanas() {
     }
     capa->addWidget(tsTema);
     capa->addWidget(fichas_, 1);
-    connect(tsTema, &QTabBar::currentChanged, this, [this](int i) { fichas_->setCurrentIndex(i); });
+    connect(tsTema, &QTabBar::currentChanged, this, [this](int i) {
+        fichas_->setCurrentIndex(i);
+        AplicaOrden();
+    });
 
     // The introduction view lives in the first frame (the spreadsheet's help in its second).
     const bool hojaCompleta =
@@ -140,8 +154,10 @@ void VentanaLeccion::ConstruyePestanas() {
         wbIntro = new QTextBrowser(ficha);
         wbIntro->setObjectName(QStringLiteral("wbIntro"));
         wbIntro->setOpenExternalLinks(true);
+        wbIntro->setAccessibleName(descripcion_.pestanas.value(fichaIntro - 1));
         capaFicha->addWidget(wbIntro);
         CargaIntroduccion();
+        DeclaraOrden(ficha, {wbIntro});
     }
     MuestraFicha(1);
 }
@@ -156,6 +172,7 @@ void VentanaLeccion::ConstruyeDialogo() {
         dialogo_->addTab(hoja, pagina);
     }
     capa->addWidget(dialogo_);
+    connect(dialogo_, &QTabWidget::currentChanged, this, &VentanaLeccion::AplicaOrden);
 }
 
 void VentanaLeccion::ConstruyeUnica() {
@@ -185,6 +202,7 @@ void VentanaLeccion::MuevePanelAPagina(QWidget* panel, int pagina) {
     else
         panel->move(lugar);
     panel->show();
+    AplicaOrden();
 }
 
 QFrame* VentanaLeccion::PanelFicha(int i) const {
@@ -200,6 +218,102 @@ void VentanaLeccion::MuestraFicha(int i) {
     if (!tsTema || i < 1 || i > tsTema->count()) return;
     tsTema->setCurrentIndex(i - 1);
     fichas_->setCurrentIndex(i - 1);
+}
+
+QList<QWidget*> VentanaLeccion::Paginas() const {
+    QList<QWidget*> paginas;
+    for (QFrame* f : panelesFicha_) paginas << f;
+    if (dialogo_)
+        for (int i = 0; i < dialogo_->count(); ++i) paginas << dialogo_->widget(i);
+    if (paginaUnica_) paginas << paginaUnica_;
+    return paginas;
+}
+
+QWidget* VentanaLeccion::PaginaActual() const {
+    if (tsTema) return PanelFicha(FichaActual());
+    if (dialogo_) return dialogo_->currentWidget();
+    return paginaUnica_;
+}
+
+void VentanaLeccion::MuestraPagina(QWidget* pagina) {
+    if (const qsizetype i = panelesFicha_.indexOf(pagina); i >= 0)
+        MuestraFicha(int(i) + 1);
+    else if (dialogo_ && dialogo_->indexOf(pagina) >= 0)
+        dialogo_->setCurrentWidget(pagina);
+}
+
+QWidget* VentanaLeccion::PaginaQueContiene(QWidget* w) const {
+    const QList<QWidget*> paginas = Paginas();
+    for (QWidget* p = w; p && p != this; p = p->parentWidget())
+        if (paginas.contains(p)) return p;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- the keyboard's path
+
+void VentanaLeccion::DeclaraOrden(QWidget* pagina, const QList<QWidget*>& controles) {
+    QWidget* p = PaginaQueContiene(pagina);
+    if (!p) return;
+    QList<QPointer<QWidget>>& orden = ordenes_[p];
+    orden.clear();
+    for (QWidget* w : controles) {
+        if (!w) continue;
+        orden << w;
+        DejaPasarTab(w);
+    }
+    if (p == PaginaActual()) AplicaOrden();
+}
+
+void VentanaLeccion::DeclaraMarco(const QList<QWidget*>& antes, const QList<QWidget*>& despues) {
+    marcoAntes_.clear();
+    marcoDespues_.clear();
+    for (QWidget* w : antes) marcoAntes_ << w;
+    for (QWidget* w : despues) marcoDespues_ << w;
+    marcoDeclarado_ = true;
+    AplicaOrden();
+}
+
+QList<QWidget*> VentanaLeccion::OrdenDeclarado(QWidget* pagina) const {
+    QList<QWidget*> orden;
+    const auto anade = [&orden](const QList<QPointer<QWidget>>& lista) {
+        for (const QPointer<QWidget>& w : lista)
+            if (w) orden << w.data();
+    };
+    if (marcoDeclarado_)
+        anade(marcoAntes_);
+    else if (tsTema)
+        orden << tsTema;
+    else if (dialogo_)
+        // The tab bar itself: Qt would chain after the whole dialog, pages and all.
+        orden << dialogo_->tabBar();
+    if (const auto declarado = ordenes_.find(pagina); declarado != ordenes_.end())
+        anade(declarado->second);
+    anade(marcoDespues_);
+    return orden;
+}
+
+void VentanaLeccion::TomaElFoco() {
+    const auto puede = [this](QWidget* w) {
+        return w && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget* destino = focusWidget();
+    if (!puede(destino) || !isAncestorOf(destino)) destino = nullptr;
+    for (QWidget* w : OrdenDeclarado(PaginaActual()))
+        if (!destino && puede(w)) destino = w;
+    if (destino)
+        destino->setFocus(Qt::OtherFocusReason);
+    else
+        focusNextPrevChild(true);
+}
+
+void VentanaLeccion::AplicaOrden() {
+    QWidget* pagina = PaginaActual();
+    // A page whose path is not declared yet keeps the order its controls were made in.
+    if (!pagina || !ordenes_.count(pagina)) return;
+    QList<QWidget*> ciclo = OrdenDeclarado(pagina);
+    // Qt leaves a widget that takes no focus out of the chain, and the chain would break there.
+    ciclo.removeIf([](const QWidget* w) { return w->focusPolicy() == Qt::NoFocus; });
+    for (qsizetype i = 1; i < ciclo.size(); ++i) QWidget::setTabOrder(ciclo[i - 1], ciclo[i]);
 }
 
 namespace {
@@ -236,17 +350,6 @@ bool EnterPropio(const QLineEdit* caja) {
 }
 
 }  // namespace
-
-QWidget* VentanaLeccion::PaginaQueContiene(QWidget* w) const {
-    QList<QWidget*> paginas;
-    for (QFrame* f : panelesFicha_) paginas << f;
-    if (dialogo_)
-        for (int i = 0; i < dialogo_->count(); ++i) paginas << dialogo_->widget(i);
-    if (paginaUnica_) paginas << paginaUnica_;
-    for (QWidget* p = w; p && p != this; p = p->parentWidget())
-        if (paginas.contains(p)) return p;
-    return nullptr;
-}
 
 void VentanaLeccion::CambiaDePagina(int paso) {
     if (tsTema && tsTema->count() > 0) {

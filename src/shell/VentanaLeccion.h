@@ -82,6 +82,29 @@ public:
     int FichaActual() const;
     void MuestraFicha(int i);  // selects tab i and brings its frame forward
 
+    // The pages of any layout, in the order of their tabs: the frames of the tab strip, the
+    // dialog's pages, or the one page; the page showing, and the page that holds `w`.
+    QList<QWidget*> Paginas() const;
+    QWidget* PaginaActual() const;
+    void MuestraPagina(QWidget* pagina);
+    QWidget* PaginaQueContiene(QWidget* w) const;
+
+    // The keyboard's path through a page, in reading order (top to bottom, then left to
+    // right, a grid where it stands): Tab goes from the page's tabs through `controles` and
+    // back, whatever the geometry. `pagina` is a page or a widget on it. Multi-line boxes and
+    // text viewers among them let Tab move on. A control that serves two pages is declared
+    // on both.
+    void DeclaraOrden(QWidget* pagina, const QList<QWidget*>& controles);
+    // What every page's path has before and after its own controls: the page tabs by default
+    // (a toolbar, a status bar of the window go here).
+    void DeclaraMarco(const QList<QWidget*>& antes, const QList<QWidget*>& despues = {});
+    // The whole path of a page as declared: the frame's controls before, the page's, the
+    // frame's after.
+    QList<QWidget*> OrdenDeclarado(QWidget* pagina) const;
+    // The focus back into the window (it is brought forward): to the control that had it
+    // last, or else to the first stop of the page showing.
+    void TomaElFoco();
+
     // A computation of this window runs: a job on its way.
     bool Calculando() const;
 
@@ -116,6 +139,8 @@ protected:
     // Tabbed-dialog windows: moves a panel that serves two pages into page i (from 0), the one
     // now showing, keeping its place inside the page.
     void MuevePanelAPagina(QWidget* panel, int pagina);
+    // Chains the showing page's declared path (after the window has moved a panel about).
+    void AplicaOrden();
 
     // Loads URL into the introduction view (or its own short page when the file is missing).
     void CargaIntroduccion();
@@ -127,7 +152,6 @@ private:
     class FiltroTeclas;
     FiltroTeclas* filtroTeclas_ = nullptr;
     bool FiltraTeclas(QObject* objeto, QEvent* evento);
-    QWidget* PaginaQueContiene(QWidget* w) const;
     bool PulsaBotonDePagina(QLineEdit* caja);
 
     struct LectorEnFondo;
@@ -141,6 +165,9 @@ private:
     bool cerrada_ = false;
     std::map<QWidget*, std::unique_ptr<LectorEnFondo>> lectores_;
     std::map<QLineEdit*, std::unique_ptr<LectorDeCambios>> lectoresDeCambios_;
+    std::map<QWidget*, QList<QPointer<QWidget>>> ordenes_;
+    QList<QPointer<QWidget>> marcoAntes_, marcoDespues_;
+    bool marcoDeclarado_ = false;
 };
 
 // The window of a lesson whose pages are not built yet: its caption, its icon and its

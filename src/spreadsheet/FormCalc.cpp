@@ -94,6 +94,13 @@ FormCalc::FormCalc(QWidget* parent)
     EscribeCabeceras();
     Conecta();
     CargaPrecision();
+    // The toolbar first, left to right, then the tabs and the page.
+    QList<QWidget*> barra;
+    for (QAction* a : toolbar_->actions())
+        if (QWidget* w = toolbar_->widgetForAction(a); w && !a->isSeparator())
+            barra << (a == hueco_ ? txtPrecision_ : w);
+    DeclaraMarco(barra << tsTema);
+    DeclaraOrden(PanelFicha(1), {flexCalc_});
     MuestraFicha(1);
 }
 
@@ -149,7 +156,7 @@ void FormCalc::CreaBarra() {
     txtPrecision_->setFixedWidth(TwipsAPixeles(1200));
     capa->addWidget(txtPrecision_);
     hueco->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    toolbar_->addWidget(hueco);
+    hueco_ = toolbar_->addWidget(hueco);
     // The shared picture is loaded at start-up; a window built before that still shows one.
     const QPixmap siguiente =
         PicSiguiente().isNull() ? ImagenPorNombre(QStringLiteral("SIGUIENTE")) : PicSiguiente();
@@ -168,9 +175,13 @@ void FormCalc::CreaBarra() {
     btnExportar_ =
         boton(QStringLiteral("ExportarCSV"), QStringLiteral("Exportar a CSV los valores mostrados"),
               QStringLiteral("EXPORTARCSV"));
-    // Reached with Tab as well, since they have no menu entries.
-    for (QAction* a : {btnAbrir_, btnGuardar_, btnExportar_})
-        toolbar_->widgetForAction(a)->setFocusPolicy(Qt::TabFocus);
+    // Reached with Tab as well, since they have no menu entries; the button is named as its
+    // action.
+    for (QAction* a : toolbar_->actions())
+        if (QWidget* w = toolbar_->widgetForAction(a); w && !a->isSeparator() && a != hueco_) {
+            w->setObjectName(a->objectName());
+            w->setFocusPolicy(Qt::TabFocus);
+        }
     // The usual keys, wherever the focus is in this window.
     const std::pair<QAction*, QKeySequence> atajos[] = {{btnAbrir_, QKeySequence::Open},
                                                         {btnGuardar_, QKeySequence::Save}};

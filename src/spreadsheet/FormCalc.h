@@ -1,6 +1,6 @@
 #pragma once
-#include <deque>
 #include <QPointer>
+#include <deque>
 #include <vector>
 
 #include <QShortcut>
@@ -110,6 +110,7 @@ private:
     QAction* btnExpresiones_ = nullptr;
     QAction* btnResultados_ = nullptr;
     QAction* btnValidarPrecision_ = nullptr;
+    QAction* hueco_ = nullptr;  // the toolbar's place of the precision box
     QAction* btnAbrir_ = nullptr;
     QAction* btnGuardar_ = nullptr;
     QAction* btnExportar_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QStringList>
+
 RejillaVentana::RejillaVentana(ModeloRejilla* modelo, QObject* padre)
     : QAbstractTableModel(padre), modelo_(modelo) {
     conectaModelo();
@@ -68,6 +70,21 @@ QVariant RejillaVentana::data(const QModelIndex& indice, int rol) const {
     const CeldaRejilla c = celda(indice);
     if (!c.valida()) return {};
     return modelo_->data(modelo_->index(c.fila, c.col), rol);
+}
+
+QVariant RejillaVentana::headerData(int seccion, Qt::Orientation orientacion, int rol) const {
+    if (!modelo_ || (rol != Qt::DisplayRole && rol != Qt::AccessibleTextRole)) return {};
+    QStringList textos;
+    if (orientacion == Qt::Horizontal) {
+        const int col = colRejilla(seccion);
+        for (int f = 0; f < modelo_->filasFijas(); ++f) textos << modelo_->texto(f, col).trimmed();
+    } else {
+        const int fila = filaRejilla(seccion);
+        for (int c = 0; c < modelo_->columnasFijas(); ++c)
+            textos << modelo_->texto(fila, c).trimmed();
+    }
+    textos.removeAll(QString());
+    return textos.join(u' ');
 }
 
 bool RejillaVentana::setData(const QModelIndex& indice, const QVariant& valor, int rol) {

@@ -19,6 +19,11 @@ public:
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& indice, const QVariant& valor, int rol = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& indice) const override;
+    // What heads a data column (the texts of its fixed rows) or a data row (of its fixed
+    // columns): the headers screen readers announce with a cell. The fixed cells are drawn by
+    // the grid's headers themselves.
+    QVariant headerData(int seccion, Qt::Orientation orientacion,
+                        int rol = Qt::DisplayRole) const override;
 
     // Grid coordinates of a view cell and back (an invalid index outside the view).
     CeldaRejilla celda(const QModelIndex& indice) const;

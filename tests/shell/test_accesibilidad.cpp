@@ -11,17 +11,21 @@ TEST(Accesibilidad, CadaControlTieneNombre) {
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "shell/AvisoAccesible.h"
 #include "shell/VentanaLeccion.h"
 #include "widgets/Animacion.h"
 
-// A result label keeps its name and carries its text as the description, a verdict its word.
-// (Offscreen, Qt has no reader to tell: the change events go out only under AT-SPI.)
+// A result label keeps its name and carries its text as the description, a verdict its word;
+// each new one comes into view in the window's notice, which a reader speaks of its own accord
+// (a clock's ticks do not). (Offscreen, Qt has no reader to tell: the events go out only
+// under AT-SPI.)
 TEST(Accesibilidad, ResultadosYVeredictosSeLeen) {
     QAccessible::setActive(true);
     QWidget pagina;
     auto* capa = new QVBoxLayout(&pagina);
     auto* resultado = new QLabel(&pagina);
     resultado->setObjectName(QStringLiteral("lblExtEuclides"));
+    Accesibilidad::NombraResultado(resultado, QStringLiteral("Resultado"));
     auto* clip = new Animacion(&pagina);
     capa->addWidget(resultado);
     capa->addWidget(clip);
@@ -33,14 +37,24 @@ TEST(Accesibilidad, ResultadosYVeredictosSeLeen) {
     EXPECT_EQ(NombreAccesible(&pagina, QStringLiteral("lblExtEuclides")),
               QStringLiteral("Resultado"));
     EXPECT_EQ(resultado->accessibleDescription(), QStringLiteral("(-4) · 1.605 + 11 · 585 = 15"));
+    const auto aviso = [&pagina]() -> QString {
+        auto* a = pagina.findChild<AvisoAccesible*>();
+        if (!a || !a->isVisible()) return QStringLiteral("<sin aviso>");
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(a);
+        EXPECT_EQ(iface->role(), QAccessible::Notification);
+        return iface->text(QAccessible::Name);
+    };
+    EXPECT_EQ(aviso(), QStringLiteral("Resultado: (-4) · 1.605 + 11 · 585 = 15"));
     resultado->setText(QStringLiteral("1 · 1 + 0 · 5 = 1"));
     resultado->repaint();
     EXPECT_EQ(resultado->accessibleDescription(), QStringLiteral("1 · 1 + 0 · 5 = 1"));
+    EXPECT_EQ(aviso(), QStringLiteral("Resultado: 1 · 1 + 0 · 5 = 1"));
 
     for (const bool acierto : {true, false}) {
         VentanaLeccion::ReproduceVeredicto(clip, acierto);
         EXPECT_EQ(clip->accessibleDescription(),
                   acierto ? QStringLiteral("Correcto") : QStringLiteral("Incorrecto"));
+        EXPECT_EQ(aviso(), acierto ? QStringLiteral("Correcto") : QStringLiteral("Incorrecto"));
     }
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(clip)->text(QAccessible::Name).isEmpty());
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QMdiArea>
@@ -18,7 +19,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QEventLoop>
+#include <QToolButton>
 
 #include "core/Anidamiento.h"
 #include "core/Dialogos.h"
@@ -189,6 +190,59 @@ TEST_F(Principal, ElMenuYLasLeccionesSeUsanConElTeclado) {
     EXPECT_EQ(activa(), QStringLiteral("FormUnidades"));
     Teclea(principal.get(), {"Ctrl+F6"});
     EXPECT_EQ(activa(), QStringLiteral("FormFibonacci"));
+}
+
+// The frame without a mouse: Tab goes round the menu and the toolbar's buttons, each of which
+// shows its key; Alt+H opens the sheet with the keys going into it; F6 goes between the menu
+// and the active lesson; a closed lesson gives the focus to the one used before it, the last
+// one to the menu.
+TEST_F(Principal, ElMarcoSeUsaConElTeclado) {
+    principal->FlexMenu()->setFocus();
+    QStringList ronda;
+    for (int i = 0; i < 4; ++i) {
+        Teclea(principal.get(), {"Tab"});
+        ronda << Foco();
+    }
+    EXPECT_EQ(ronda, (QStringList{"Calculadora (QToolButton)", "calc (QToolButton)",
+                                  "PanelAutor (QToolButton)", "FlexMenu (Rejilla)"}));
+    Teclea(principal.get(), {"Shift+Tab"});
+    EXPECT_EQ(Foco(), QStringLiteral("PanelAutor (QToolButton)"));
+    Teclea(principal.get(), {"F10"});
+    EXPECT_EQ(Foco(), QStringLiteral("Calculadora (QToolButton)"));
+    for (const char* nombre : {"Calculadora", "calc", "PanelAutor"}) {
+        auto* boton = principal->findChild<QToolButton*>(QString::fromLatin1(nombre));
+        ASSERT_NE(boton, nullptr) << nombre;
+        const QString tecla = boton->shortcut().toString(QKeySequence::NativeText);
+        EXPECT_FALSE(tecla.isEmpty()) << nombre;
+        EXPECT_TRUE(boton->toolTip().endsWith(QStringLiteral(" (%1)").arg(tecla))) << nombre;
+    }
+
+    const auto enLeccion = [this](const char* nombre) {
+        VentanaLeccion* v = principal->Leccion(QString::fromLatin1(nombre));
+        return v && v->isAncestorOf(QApplication::focusWidget());
+    };
+    Teclea(principal.get(), {"Alt+H"});
+    ASSERT_TRUE(EsperaA([&] { return enLeccion("FormCalc"); })) << Foco().toStdString();
+    Teclea(principal.get(), {"F6"});
+    EXPECT_EQ(Foco(), QStringLiteral("FlexMenu (Rejilla)"));
+    Teclea(principal.get(), {"F6"});
+    EXPECT_TRUE(enLeccion("FormCalc")) << Foco().toStdString();
+    Teclea(principal.get(), {"Shift+F6", "Down", "Down", "Down", "Return"});
+    EXPECT_TRUE(enLeccion("FormUnidades")) << Foco().toStdString();
+
+    Teclea(principal.get(), {"Ctrl+W"});
+    ASSERT_TRUE(EsperaA([&] { return enLeccion("FormCalc"); })) << Foco().toStdString();
+    EXPECT_EQ(principal->Leccion(QStringLiteral("FormUnidades")), nullptr);
+    Teclea(principal.get(), {"Ctrl+W"});
+    ASSERT_TRUE(EsperaA([] { return Foco() == QStringLiteral("FlexMenu (Rejilla)"); }))
+        << Foco().toStdString();
+
+    Teclea(principal.get(), {"Alt+S"});
+    ASSERT_TRUE(EsperaA([] {
+        return QApplication::activeWindow() &&
+               QApplication::activeWindow()->inherits("formAcercaDe");
+    }));
+    QApplication::activeWindow()->close();
 }
 
 // Each drag starts from where the previous one left the splitter; the release point is where
@@ -507,7 +561,8 @@ TEST_F(Principal, CerrarBajoUnaCajaDeVerdad) {
 }
 
 TEST_F(Principal, ElTemporizadorCierraElAcercaDeBajoSuCaja) {
-    qputenv("QUELDA_REGISTRO", QDir(carpeta.path()).filePath(QStringLiteral("vacio.ini")).toLocal8Bit());
+    qputenv("QUELDA_REGISTRO",
+            QDir(carpeta.path()).filePath(QStringLiteral("vacio.ini")).toLocal8Bit());
     CajasQueEsperan cajas;
     QPointer<formAcercaDe> acerca = principal->MuestraAcercaDe();
     // As the splash timer does, while "Información..." waits in its box.

@@ -36,7 +36,8 @@ TEST(Accesibilidad, LaHojaSeUsaConElTeclado) {
         recorrido << Foco();
     }
     ASSERT_EQ(Foco(), QStringLiteral("FlexCalc (Rejilla)")) << recorrido.join(u' ').toStdString();
-    EXPECT_TRUE(recorrido.contains(QStringLiteral("tsTema (QTabBar)"))) << recorrido.join(u' ').toStdString();
+    EXPECT_TRUE(recorrido.contains(QStringLiteral("tsTema (QTabBar)")))
+        << recorrido.join(u' ').toStdString();
     auto* rejilla = hoja->findChild<Rejilla*>(QStringLiteral("FlexCalc"));
     Teclea(hoja, {"Down"});
     ASSERT_EQ(rejilla->Row(), 1);
@@ -44,4 +45,12 @@ TEST(Accesibilidad, LaHojaSeUsaConElTeclado) {
     Teclea(hoja, {"F2", "=2^10", "Return"});
     ASSERT_TRUE(EsperaFin(hoja));
     EXPECT_EQ(rejilla->TextMatrix(1, 1), QStringLiteral("1024"));
+}
+
+#include "support/RecorridoTab.h"
+
+// Tab walks every page in the declared reading order, stopping only on named controls.
+TEST(Accesibilidad, TabRecorreCadaPaginaEnOrden) {
+    VentanaAccesible v([] { return new FormCalc; });
+    EXPECT_THAT(FaltasDeTabulacion(static_cast<VentanaLeccion*>(v.get())), testing::IsEmpty());
 }

@@ -207,6 +207,10 @@ inline void CompruebaNombres(
     const std::vector<std::pair<const char*, const char*>>& esperados = {}) {
     VentanaAccesible v(fabrica);
     SCOPED_TRACE(v.get()->objectName().toStdString());
+    // The watch's own table names these controls by object name: a renamed one would lose it.
+    for (const QString& control : Accesibilidad::NombradosEn(v.get()->objectName()))
+        EXPECT_NE(v.get()->findChild<QWidget*>(control), nullptr)
+            << "la tabla de nombres nombra " << control.toStdString() << ", que no existe";
     EXPECT_THAT(ControlesSinNombre(v.get()), testing::IsEmpty());
     EXPECT_THAT(TextosSinContraste(v.get()), testing::IsEmpty());
     EXPECT_THAT(GraficosSinContraste(v.get()), testing::IsEmpty());

@@ -3,6 +3,7 @@
 // batched updates with drawing off, and the virtual mode for tens of millions of rows.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -158,6 +159,41 @@ TEST_F(RejillaPrueba, LasCeldasFijasSonCabecerasEnCoordenadasDeCelda) {
     QTest::mouseClick(rejilla.viewport(), Qt::LeftButton, {}, Centro(30, 2));
     EXPECT_EQ(rejilla.Row(), 30);
     EXPECT_EQ(rejilla.Col(), 2);
+}
+
+// A screen reader hears the fixed cells as the headers of the cells they head: the texts of
+// the fixed rows over a column, of the fixed columns beside a row, nothing
+// for a grid without them; and a cell by its value.
+TEST_F(RejillaPrueba, LasCeldasFijasSonLasCabecerasQueOyeUnLector) {
+    Prepara(40, 5, 1, 1);
+    const QStringList titulos = {"Iteración", "Dividendo", "Divisor", "Cociente", "Resto"};
+    for (int c = 0; c < 5; ++c) rejilla.setTextMatrix(0, c, titulos[c]);
+    for (int f = 1; f < 40; ++f) rejilla.setTextMatrix(f, 0, QString::number(f - 1));
+    rejilla.setTextMatrix(2, 3, "2");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&rejilla);
+    ASSERT_NE(iface, nullptr);
+    QAccessibleTableInterface* tabla = iface->tableInterface();
+    ASSERT_NE(tabla, nullptr);
+    QStringList columnas;
+    for (int c = 0; c < tabla->columnCount(); ++c) columnas << tabla->columnDescription(c);
+    EXPECT_EQ(columnas, titulos.mid(1));
+    EXPECT_EQ(tabla->rowDescription(1), "1");
+    QAccessibleTableCellInterface* celda = tabla->cellAt(1, 2)->tableCellInterface();
+    ASSERT_NE(celda, nullptr);
+    ASSERT_EQ(celda->columnHeaderCells().size(), 1);
+    EXPECT_EQ(celda->columnHeaderCells()[0]->text(QAccessible::Name), "Cociente");
+    ASSERT_EQ(celda->rowHeaderCells().size(), 1);
+    EXPECT_EQ(celda->rowHeaderCells()[0]->text(QAccessible::Name), "1");
+    EXPECT_EQ(tabla->cellAt(1, 2)->text(QAccessible::Name), "2");
+
+    // Two fixed rows head a column together.
+    Prepara(40, 5, 2, 1);
+    rejilla.setTextMatrix(1, 2, "b");
+    EXPECT_EQ(tabla->columnDescription(1), "Divisor b");
+
+    Prepara(9, 1, 0, 0);
+    EXPECT_EQ(tabla->columnDescription(0), QString());
+    EXPECT_EQ(tabla->rowDescription(3), QString());
 }
 
 TEST_F(RejillaPrueba, CambiarElTamanoConservaLoQueQuedaDentro) {

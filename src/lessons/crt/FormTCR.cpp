@@ -45,6 +45,9 @@ FormTCR::FormTCR(QWidget* parent)
     Dispone();
     Conecta();
     PermiteRespuesta(false);
+    // The grid on the left first, then the column beside it from the top.
+    DeclaraOrden(paginaUnica_,
+                 {FlexTCR, txtNumEcuaciones, cmdProblema1, cmdResolver1, txtSol1, cmdSol1});
 }
 
 FormTCR::~FormTCR() = default;
@@ -63,6 +66,7 @@ void FormTCR::CreaControles() {
 
     FlexTCR = new Rejilla(pagina);
     FlexTCR->setObjectName(QStringLiteral("FlexTCR"));
+    FlexTCR->setAccessibleName(QStringLiteral("Sistema de congruencias"));
     FlexTCR->setRows(FilasDatos + 1);
     FlexTCR->setFixedRows(1);
     FlexTCR->setFixedCols(0);
@@ -96,6 +100,7 @@ void FormTCR::CreaControles() {
 
     imgTCR = new QLabel(pagina);
     imgTCR->setObjectName(QStringLiteral("imgTCR"));
+    imgTCR->setAccessibleName(QStringLiteral("Teorema chino del resto"));
     imgTCR->setPixmap(ImagenPorNombre(QStringLiteral("TCR"), QSize(96, 96)));
     ccrpAnimation = new Animacion(pagina);
     ccrpAnimation->setObjectName(QStringLiteral("ccrpAnimation"));

@@ -1,17 +1,17 @@
 #include "lessons/euclid/FormEuclides.h"
 
-#include <QEvent>
 #include <QFrame>
-#include <QLabel>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "lessons/euclid/PaginaCuestiones.h"
 #include "lessons/euclid/PaginaDiofantica.h"
 #include "lessons/euclid/PaginaTabla.h"
+#include "shell/ModGlobal.h"
 #include "shell/RegistroLecciones.h"
 
 namespace {
@@ -51,16 +51,26 @@ void FormEuclides::CreaBarraEstado() {
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
-    panelRr_ = new QLabel(kEstandar, StatusBar);
+    // A switch that looks like the status bar's panel it replaces: checked is the variant of
+    // the reduced remainders, its caption the variant in use.
+    panelRr_ = new QToolButton(StatusBar);
     panelRr_->setObjectName(QStringLiteral("rr"));
-    panelRr_->setToolTip(QStringLiteral("Decide si usa o no el método de los restos reducidos"));
-    panelRr_->setProperty(kEtiqueta, QString());
+    panelRr_->setCheckable(true);
+    panelRr_->setAccessibleName(kReducidos);
+    panelRr_->setToolTip(
+        Texto(QStringLiteral("Decide si usa o no el método de los restos reducidos (%1)")
+                  .arg(TeclaVariante().toString(QKeySequence::NativeText))));
     panelRr_->setCursor(Qt::PointingHandCursor);
-    panelRr_->setFrameShape(QFrame::StyledPanel);
-    panelRr_->setContentsMargins(6, 0, 6, 0);
-    panelRr_->installEventFilter(this);
+    panelRr_->setFocusPolicy(Qt::TabFocus);
+    panelRr_->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid palette(mid); padding: 1px 6px; } "
+                       "QToolButton:focus { border: 1px solid palette(highlight); }"));
+    connect(panelRr_, &QToolButton::toggled, this, &FormEuclides::AplicaVariante);
+    AplicaVariante(false);
     StatusBar->addWidget(panelRr_);
     if (auto* capa = qobject_cast<QVBoxLayout*>(layout())) capa->addWidget(StatusBar);
+    // After each page's own controls.
+    DeclaraMarco({tsTema}, {panelRr_});
 }
 
 bool FormEuclides::RestosReducidos() const {
@@ -68,19 +78,15 @@ bool FormEuclides::RestosReducidos() const {
 }
 
 void FormEuclides::CambiaVariante() {
-    const bool reducidos = panelRr_->property(kEtiqueta).toString().isEmpty();
-    panelRr_->setProperty(kEtiqueta, reducidos ? QStringLiteral("1") : QString());
-    panelRr_->setText(reducidos ? kReducidos : kEstandar);
-    tabla_->setRestosReducidos(reducidos);
+    panelRr_->toggle();
 }
 
-bool FormEuclides::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == panelRr_ && evento->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
-        CambiaVariante();
-        return true;
-    }
-    return VentanaLeccion::eventFilter(objeto, evento);
+void FormEuclides::AplicaVariante(bool reducidos) {
+    panelRr_->setProperty(kEtiqueta, reducidos ? QStringLiteral("1") : QString());
+    panelRr_->setText(reducidos ? kReducidos : kEstandar);
+    // A new caption takes the button's key away.
+    panelRr_->setShortcut(TeclaVariante());
+    tabla_->setRestosReducidos(reducidos);
 }
 
 void FormEuclides::showEvent(QShowEvent* evento) {

@@ -33,6 +33,8 @@ PaginaCuestiones::PaginaCuestiones(VentanaLeccion& ventana, QWidget* parent)
     CreaMarco();
     Disponer();
     connect(cmdProblema, &QPushButton::clicked, this, &PaginaCuestiones::CompruebaProblema);
+    // The button beside the three boxes checks them: it comes after the last.
+    ventana_.DeclaraOrden(this, {TxtN, txtP1[0], txtP1[1], cmdProblema});
 }
 
 PaginaCuestiones::~PaginaCuestiones() = default;

@@ -10,6 +10,7 @@
 
 #include "lessons/euclid/LecturaNumero.h"
 #include "lessons/euclid/SolucionDiofantica.h"
+#include "shell/Accesibilidad.h"
 #include "shell/VentanaLeccion.h"
 #include "widgets/Rejilla.h"
 #include "widgets/Twips.h"
@@ -30,6 +31,7 @@ PaginaDiofantica::PaginaDiofantica(VentanaLeccion& ventana, QWidget* parent)
     CreaControles();
     Disponer();
     Conecta();
+    ventana_.DeclaraOrden(this, {txtNo[0], txtNo[1], txtNo[2], TxtSoluciones, FlexEcuacion});
 }
 
 QLabel* PaginaDiofantica::CreaEtiqueta(const QString& nombre, const QString& texto, bool times) {
@@ -46,6 +48,7 @@ QLabel* PaginaDiofantica::CreaEtiqueta(const QString& nombre, const QString& tex
 void PaginaDiofantica::CreaControles() {
     LabelEnunciado1 = CreaEtiqueta(QStringLiteral("LabelEnunciado1"), kEnunciado);
     LabelEnunciado1->setWordWrap(true);
+    Accesibilidad::NombraResultado(LabelEnunciado1, QStringLiteral("Enunciado"));
     Label3 = CreaEtiqueta(QStringLiteral("Label3"), QStringLiteral("a ="), true);
     Label4 = CreaEtiqueta(QStringLiteral("Label4"), QStringLiteral("b ="), true);
     Label5 = CreaEtiqueta(QStringLiteral("Label5"), QStringLiteral("c ="), true);
@@ -58,14 +61,18 @@ void PaginaDiofantica::CreaControles() {
     QFont negrita = lblSoluciones->font();
     negrita.setBold(true);
     lblSoluciones->setFont(negrita);
+    Accesibilidad::NombraResultado(lblSoluciones, QStringLiteral("Veredicto de la solución"));
     TxtSoluciones = new QPlainTextEdit(this);
     TxtSoluciones->setObjectName(QStringLiteral("TxtSoluciones"));
     TxtSoluciones->setReadOnly(true);
+    // Its label above shows the verdict once solved, so it names the box no more.
+    TxtSoluciones->setAccessibleName(QStringLiteral("Soluciones"));
     QFont courier(QStringLiteral("Courier New"));
     courier.setPointSize(11);
     TxtSoluciones->setFont(courier);
     FlexEcuacion = new Rejilla(this);
     FlexEcuacion->setObjectName(QStringLiteral("FlexEcuación"));
+    FlexEcuacion->setAccessibleName(QStringLiteral("Tabla de la ecuación"));
     FlexEcuacion->setFormatString(
         QStringLiteral("^Sol. Nº|>x billetes de importe a|>y billetes de importe b"));
     FlexEcuacion->setRows(1);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "lessons/euclid/LecturaNumero.h"
+#include "shell/Accesibilidad.h"
 #include "shell/VentanaLeccion.h"
 #include "widgets/Rejilla.h"
 #include "widgets/Twips.h"
@@ -33,13 +34,16 @@ PaginaTabla::PaginaTabla(VentanaLeccion& ventana, QWidget* parent)
     Disponer();
     Conecta();
     PreparaCabecera();
+    ventana_.DeclaraOrden(this, {FlexEuclides});
 }
 
 void PaginaTabla::CreaControles() {
     FlexEuclides = new Rejilla(this);
     FlexEuclides->setObjectName(QStringLiteral("FlexEuclides"));
+    FlexEuclides->setAccessibleName(QStringLiteral("Tabla del algoritmo de Euclides"));
     lblExtEuclides = new QLabel(this);
     lblExtEuclides->setObjectName(QStringLiteral("lblExtEuclides"));
+    Accesibilidad::NombraResultado(lblExtEuclides, QStringLiteral("Resultado"));
     QFont letra(QStringLiteral("Times New Roman"));
     letra.setPointSize(16);
     lblExtEuclides->setFont(letra);

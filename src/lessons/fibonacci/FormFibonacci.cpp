@@ -63,6 +63,8 @@ FormFibonacci::FormFibonacci(QWidget* parent)
     CreaValores(PanelFicha(3));
     Conecta();
     Carga();
+    DeclaraOrden(PanelFicha(2), {txtCoeficiente, txtExponente, BtnExp, TxtZoomX, BtnZoom});
+    DeclaraOrden(PanelFicha(3), {FlexValores});
 }
 
 FormFibonacci::~FormFibonacci() = default;
@@ -142,6 +144,7 @@ QWidget* FormFibonacci::CreaPanelZoom(QWidget* padre) {
 void FormFibonacci::CreaValores(QFrame* ficha) {
     FlexValores = new Rejilla(ficha);
     FlexValores->setObjectName(QStringLiteral("FlexValores"));
+    FlexValores->setAccessibleName(QStringLiteral("Tabla de valores"));
     FlexValores->setRows(kMaxFibonacci + 1);
     FlexValores->setFixedRows(1);
     FlexValores->setFixedCols(1);

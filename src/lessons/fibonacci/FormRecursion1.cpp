@@ -20,6 +20,7 @@
 #include "core/Formato.h"
 #include "lessons/fibonacci/RepartoColumnas.h"
 #include "lessons/fibonacci/SerieFibonacci.h"
+#include "shell/Accesibilidad.h"
 #include "shell/RegistroLecciones.h"
 #include "shell/TrabajoEnFondo.h"
 #include "widgets/Rejilla.h"
@@ -69,6 +70,10 @@ FormRecursion1::FormRecursion1(QWidget* parent)
     CreaPaginas();
     Conecta();
     Carga();
+    // The two input panels serve both pages, at the right of the plot or the table.
+    const QList<QWidget*> entradas = {TxtN, BtnFibR, txtCoeficiente, txtExponente, BtnExp};
+    DeclaraOrden(dialogo_->widget(0), entradas);
+    DeclaraOrden(dialogo_->widget(1), QList<QWidget*>{FlexValores} + entradas);
 }
 
 void FormRecursion1::CreaPanelN() {
@@ -81,6 +86,7 @@ void FormRecursion1::CreaPanelN() {
     BtnFibR->setObjectName(QStringLiteral("BtnFibR"));
     marcha_ = std::make_unique<BotonMarcha>(BtnFibR, QStringLiteral("Calcular FibR"));
     lblZoomX = Etiqueta(QStringLiteral("lblZoomX"), QString(), PanelN);
+    Accesibilidad::NombraResultado(lblZoomX, QStringLiteral("Zoom del eje X"));
     auto* capa = new QGridLayout(PanelN);
     capa->addWidget(titulo, 0, 0, 1, 3);
     capa->addWidget(Etiqueta(QStringLiteral("Label(1)"), QStringLiteral("n = "), PanelN), 1, 0);
@@ -157,6 +163,7 @@ QWidget* FormRecursion1::CreaPanelValores(QWidget* pagina) {
     panel->setObjectName(QStringLiteral("PanelFib(1)"));
     FlexValores = new Rejilla(panel);
     FlexValores->setObjectName(QStringLiteral("FlexValores"));
+    FlexValores->setAccessibleName(QStringLiteral("Tabla de valores"));
     FlexValores->setFixedRows(1);
     FlexValores->setFixedCols(1);
     FlexValores->setFormatString(QStringLiteral(

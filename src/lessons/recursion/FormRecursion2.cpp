@@ -84,6 +84,12 @@ void FormRecursion2::CreaControles() {
     CreaPaginaCuestiones();
     barraModulo_ = CreaPanelModulo();
     MuevePanelAPagina(barraModulo_, kPaginaRepresentacion);
+    // The modulus bar serves two pages, under the plot or the table.
+    const QList<QWidget*> barra = {txtModulo, cmdCalcular, txtInicioPeriodo, TxtPeriodo};
+    DeclaraOrden(dialogo_->widget(0), {txtAlfa, TxtBeta, TxtF1, txtF2, cmdFuncion});
+    DeclaraOrden(dialogo_->widget(kPaginaRepresentacion), barra);
+    DeclaraOrden(dialogo_->widget(kPaginaValores), QList<QWidget*>{FlexValores} + barra);
+    DeclaraOrden(dialogo_->widget(3), {});
 }
 
 QWidget* FormRecursion2::CreaPaginaFuncion() {
@@ -147,6 +153,7 @@ void FormRecursion2::CreaPaginaValores() {
     QWidget* hoja = dialogo_->widget(kPaginaValores);
     FlexValores = new Rejilla(hoja);
     FlexValores->setObjectName(QStringLiteral("FlexValores"));
+    FlexValores->setAccessibleName(QStringLiteral("Tabla de valores"));
     FlexValores->setToolTip(QStringLiteral("Pulse para copiar un valor"));
     FlexValores->setCols(2);
     FlexValores->setFixedCols(1);

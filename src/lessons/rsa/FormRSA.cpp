@@ -202,6 +202,8 @@ void FormRSA::ConstruyeClave() {
     txtR->setMaximumWidth(TwipsAPixeles(900));
     ChkNumBits = new QCheckBox(ficha);
     ChkNumBits->setObjectName(QStringLiteral("ChkNumBits"));
+    // The caption beside it is a label of its own.
+    ChkNumBits->setAccessibleName(QStringLiteral("Nº de bits de la clave"));
     LabelNumBits = new QLabel(QStringLiteral("Nº de bits de la clave ="), ficha);
     LabelNumBits->setObjectName(QStringLiteral("LabelNumBits"));
     txtNumBits = Caja(ficha, QStringLiteral("txtNumBits"), kGris);
@@ -257,6 +259,8 @@ void FormRSA::ConstruyeClave() {
     capa->addWidget(publica);
     capa->addLayout(abajo);
     capa->addStretch(1);
+    DeclaraOrden(ficha, {txtQ[1], txtQ[2], txtFiQ, txtT, txtQ[0], txtS, ChkNumBits, txtNumBits,
+                         txtR, cmdBuzon, cmdPublicarClave});
 }
 
 void FormRSA::ConstruyeCodificacion() {
@@ -296,6 +300,7 @@ void FormRSA::ConstruyeCodificacion() {
     capa->addLayout(izquierda, 2);
     capa->addLayout(botones);
     capa->addWidget(FlexTextoCodificado, 3);
+    DeclaraOrden(ficha, {txtTextoOriginal, cmdCodificar, cmdDescodificar, FlexTextoCodificado});
 }
 
 void FormRSA::ConstruyeEnvio() {

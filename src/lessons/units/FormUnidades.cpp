@@ -79,6 +79,12 @@ FormUnidades::FormUnidades(QWidget* parent)
     trabajoC3_ = new Trabajo(this, PanelFicha(5));
     Conecta();
     Carga();
+    DeclaraOrden(PanelFicha(2), {FlexEulerFi});
+    DeclaraOrden(PanelFicha(3), {FlexInversos, TxtN, cmdSol1});
+    DeclaraOrden(PanelFicha(4), {TxtA, TxtB, cmdSol2, TxtFiA, TxtFiB, TxtMCD, TxtFiAB, TxtFiMCD,
+                                 txtProducto_[0], txtProducto_[1]});
+    DeclaraOrden(PanelFicha(5),
+                 {txtNumBits, cmdProb3, txtModulo, txtM, txtInversoM, txtExponente, cmdSol3});
 }
 
 FormUnidades::~FormUnidades() = default;
@@ -133,6 +139,7 @@ void FormUnidades::CreaFichaEuler() {
     Label6->setWordWrap(true);
     FlexEulerFi = new Rejilla(ficha);
     FlexEulerFi->setObjectName(QStringLiteral("FlexEulerFi"));
+    FlexEulerFi->setAccessibleName(QStringLiteral("Tabla de la función de Euler"));
     FlexEulerFi->setRows(50);
     FlexEulerFi->setFixedRows(1);
     FlexEulerFi->setFixedCols(0);
@@ -166,6 +173,7 @@ void FormUnidades::CreaFichaCuestion1() {
 
     FlexInversos = new Rejilla(ficha);
     FlexInversos->setObjectName(QStringLiteral("FlexInversos"));
+    FlexInversos->setAccessibleName(QStringLiteral("Tabla de inversos"));
     FlexInversos->setRows(4);
     FlexInversos->setFixedRows(1);
     FlexInversos->setFixedCols(0);
@@ -322,6 +330,8 @@ void FormUnidades::CreaFichaCuestion3() {
     txtM = Caja(QStringLiteral("txtM"), marco, true);
     txtInversoM = Caja(QStringLiteral("txtInversoM"), marco, true);
     txtExponente = Caja(QStringLiteral("txtExponente"), marco, false);
+    // Its caption is a row of labels, "m" and its power among them.
+    txtExponente->setAccessibleName(QStringLiteral("Exponente"));
     cmdSol3 = BotonSiguiente(QStringLiteral("cmdSol3"), QStringLiteral("Comprobar"), marco);
     marchaSol3_ = std::make_unique<BotonMarcha>(cmdSol3, QStringLiteral("Comprobar"));
 

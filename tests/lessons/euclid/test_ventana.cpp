@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/Dialogos.h"
 #include "lessons/euclid/FormEuclides.h"
@@ -64,7 +65,7 @@ protected:
         return textos;
     }
 
-    void ClicPanelVariante() { QTest::mouseClick(Hijo<QLabel>("rr"), Qt::LeftButton); }
+    void ClicPanelVariante() { QTest::mouseClick(Hijo<QToolButton>("rr"), Qt::LeftButton); }
 
     QTemporaryDir carpeta;
     GrabadorDialogos dialogos;
@@ -83,7 +84,7 @@ TEST_F(VentanaEuclides, AbreEnLaIntroduccionConLaTablaVacia) {
     EXPECT_EQ(Fila(0), QStringList({"Iteración", "Dividendo", "Divisor", "Cociente", "Resto",
                                     "Coef. 1", "Coef. 2"}));
     EXPECT_TRUE(resultado->text().isEmpty());
-    EXPECT_EQ(Hijo<QLabel>("rr")->text(), QStringLiteral("Algoritmo estándard"));
+    EXPECT_EQ(Hijo<QToolButton>("rr")->text(), QStringLiteral("Algoritmo estándard"));
     for (const char* nombre : {"txtNº(0)", "txtNº(2)", "TxtN", "txtP1(1)"})
         EXPECT_TRUE(Hijo<QLineEdit>(nombre)->text().isEmpty());
 }
@@ -153,7 +154,7 @@ TEST_F(VentanaEuclides, LaVarianteEsperaALaSiguienteEdicion) {
     Edita(1, 1, QStringLiteral("1605"));
     Edita(1, 2, QStringLiteral("585"));
     ClicPanelVariante();
-    EXPECT_EQ(Hijo<QLabel>("rr")->text(), QStringLiteral("Algoritmo de los restos reducidos"));
+    EXPECT_EQ(Hijo<QToolButton>("rr")->text(), QStringLiteral("Algoritmo de los restos reducidos"));
     EXPECT_TRUE(ventana->RestosReducidos());
     EXPECT_EQ(tabla->Rows(), 7);  // not recomputed yet
 
@@ -166,7 +167,7 @@ TEST_F(VentanaEuclides, LaVarianteEsperaALaSiguienteEdicion) {
     EXPECT_TRUE(tabla->CellBackColor(3, 4).isValid());
 
     ClicPanelVariante();
-    EXPECT_EQ(Hijo<QLabel>("rr")->text(), QStringLiteral("Algoritmo estándard"));
+    EXPECT_EQ(Hijo<QToolButton>("rr")->text(), QStringLiteral("Algoritmo estándard"));
     EXPECT_FALSE(ventana->RestosReducidos());
 }
 

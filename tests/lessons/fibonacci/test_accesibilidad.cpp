@@ -28,3 +28,14 @@ TEST(Accesibilidad, ElVeredictoDeFibonacciSeLee) {
     Teclea(v.get(), {"Shift+Tab", "Ctrl+A", "=0,5", "Tab", "Space"});
     EXPECT_EQ(clip->accessibleDescription(), QStringLiteral("Incorrecto"));
 }
+
+#include "support/RecorridoTab.h"
+
+// Tab walks every page in the declared reading order, stopping only on named controls.
+TEST(Accesibilidad, TabRecorreCadaPaginaEnOrden) {
+    for (const auto& fabrica : {std::function<QWidget*()>([] { return new FormFibonacci; }),
+                                std::function<QWidget*()>([] { return new FormRecursion1; })}) {
+        VentanaAccesible v(fabrica);
+        EXPECT_THAT(FaltasDeTabulacion(static_cast<VentanaLeccion*>(v.get())), testing::IsEmpty());
+    }
+}

@@ -65,3 +65,11 @@ TEST(Accesibilidad, ElPeriodoSeCalculaConElTeclado) {
     EXPECT_EQ(v.get()->findChild<QLineEdit*>(QStringLiteral("TxtPeriodo"))->text(),
               QStringLiteral("60"));
 }
+
+#include "support/RecorridoTab.h"
+
+// Tab walks every page in the declared reading order, stopping only on named controls.
+TEST(Accesibilidad, TabRecorreCadaPaginaEnOrden) {
+    VentanaAccesible v([] { return new FormRecursion2; });
+    EXPECT_THAT(FaltasDeTabulacion(static_cast<VentanaLeccion*>(v.get())), testing::IsEmpty());
+}

@@ -9,3 +9,12 @@ TEST(Accesibilidad, CadaControlTieneNombre) {
                                                   {"txtAsunto", "Asunto"}});
     CompruebaNombres([] { return new FormClaveRSA; });
 }
+
+#include "support/RecorridoTab.h"
+
+// Tab walks every page in the declared reading order, stopping only on named controls.
+TEST(Accesibilidad, TabRecorreCadaPaginaEnOrden) {
+    // The mailbox page (the fourth) is not walked here yet.
+    VentanaAccesible v([] { return new FormRSA; });
+    EXPECT_THAT(FaltasDeTabulacion(static_cast<VentanaLeccion*>(v.get()), {4}), testing::IsEmpty());
+}

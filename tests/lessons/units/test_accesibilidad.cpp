@@ -23,3 +23,11 @@ TEST(Accesibilidad, LaFuncionDeEulerSeUsaConElTeclado) {
     EXPECT_EQ(v.get()->findChild<Rejilla*>(QStringLiteral("FlexEulerFi"))->TextMatrix(1, 1),
               QStringLiteral("12"));
 }
+
+#include "support/RecorridoTab.h"
+
+// Tab walks every page in the declared reading order, stopping only on named controls.
+TEST(Accesibilidad, TabRecorreCadaPaginaEnOrden) {
+    VentanaAccesible v([] { return new FormUnidades; });
+    EXPECT_THAT(FaltasDeTabulacion(static_cast<VentanaLeccion*>(v.get())), testing::IsEmpty());
+}
