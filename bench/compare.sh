@@ -234,10 +234,12 @@ cpu_contra_pari() {
 caso_factor_semiprimos() {
     local digitos limite
     for digitos in 30 40 50 60 70; do
+        # On two cores (taskset -c 0,1) the targets at 60 and 70 digits are tighter: our
+        # sieve's two threads against PARI's one must still be that far ahead.
         case $digitos in
             30 | 40) limite=1.0 ;;
             50) limite=0.8 ;;
-            *) limite=0.5 ;;
+            *) if (($(nproc) <= 2)); then limite=0.35; else limite=0.5; fi ;;
         esac
         factoriza_tamano "$digitos"
         contra_par "factor ${digitos} digits (median)" "$limite" PARI \

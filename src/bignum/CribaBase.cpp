@@ -14,12 +14,14 @@ namespace {
 // are tried on them by division.
 constexpr uint32_t kPisoCriba = 40;
 
-// Measured on this machine's class of hardware.
+// Measured on this machine's class of hardware; from 183 to 250 bits the factor base is a
+// fifth larger than it was before the large primes' roots moved eight at a time, as
+// bench/ajuste_criba found at 60 and 70 digits (5 to 8 % less time).
 constexpr ParametrosCriba kTabla[] = {
     {64, 78, 0.25, 80, 6},    {100, 180, 0.25, 120, 7}, {128, 420, 1, 160, 8},
-    {150, 850, 1, 200, 8},    {166, 1300, 1, 240, 9},   {183, 2200, 1, 280, 9},
-    {200, 3400, 1, 320, 10},  {216, 5500, 1, 360, 10},  {233, 9100, 1, 400, 11},
-    {250, 14300, 1, 440, 11}, {266, 23400, 1, 480, 12}, {300, 41600, 1, 560, 12},
+    {150, 850, 1, 200, 8},    {166, 1300, 1, 240, 9},   {183, 2640, 1, 280, 9},
+    {200, 4080, 1, 320, 10},  {216, 6600, 1, 360, 10},  {233, 10920, 1, 400, 11},
+    {250, 17160, 1, 440, 11}, {266, 23400, 1, 480, 12}, {300, 41600, 1, 560, 12},
     {366, 78000, 1, 640, 13},
 };
 
