@@ -193,7 +193,13 @@ bool PolinomioCriba::PreparaB() {
     return true;
 }
 
+// Cloned for AVX2 where the compiler can clone a member function (gcc; clang 14 cannot, and
+// its build, the fuzzers', keeps the plain version).
+#if defined(__clang__)
+void PolinomioCriba::SiguienteB(int i) {
+#else
 __attribute__((target_clones("avx2", "default"))) void PolinomioCriba::SiguienteB(int i) {
+#endif
     const int v = __builtin_ctz(unsigned(i));
     const bool resta = ((i >> (v + 1)) & 1) == 0;
     Z doble;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <ranges>
 
 #include <QAction>
 #include <QApplication>
@@ -277,8 +276,10 @@ void FormPrincipal::CambiaDePanel() {
 }
 
 void FormPrincipal::TrasCerrarLeccion() {
-    for (QMdiSubWindow* sub :
-         mdi_->subWindowList(QMdiArea::ActivationHistoryOrder) | std::views::reverse) {
+    const QList<QMdiSubWindow*> usadas = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    // The one used last first.
+    for (auto s = usadas.crbegin(); s != usadas.crend(); ++s) {
+        QMdiSubWindow* sub = *s;
         auto* v = qobject_cast<VentanaLeccion*>(sub->widget());
         if (v && !v->EstaCerrada() && sub->isVisible()) {
             ActivaLeccion(sub);

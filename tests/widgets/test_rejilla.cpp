@@ -180,10 +180,15 @@ TEST_F(RejillaPrueba, LasCeldasFijasSonLasCabecerasQueOyeUnLector) {
     EXPECT_EQ(tabla->rowDescription(1), "1");
     QAccessibleTableCellInterface* celda = tabla->cellAt(1, 2)->tableCellInterface();
     ASSERT_NE(celda, nullptr);
-    ASSERT_EQ(celda->columnHeaderCells().size(), 1);
-    EXPECT_EQ(celda->columnHeaderCells()[0]->text(QAccessible::Name), "Cociente");
-    ASSERT_EQ(celda->rowHeaderCells().size(), 1);
-    EXPECT_EQ(celda->rowHeaderCells()[0]->text(QAccessible::Name), "1");
+    // Qt makes the header cells it hands out anew on each call and leaves them to the caller.
+    const QList<QAccessibleInterface*> deColumna = celda->columnHeaderCells();
+    const QList<QAccessibleInterface*> deFila = celda->rowHeaderCells();
+    ASSERT_EQ(deColumna.size(), 1);
+    EXPECT_EQ(deColumna[0]->text(QAccessible::Name), "Cociente");
+    ASSERT_EQ(deFila.size(), 1);
+    EXPECT_EQ(deFila[0]->text(QAccessible::Name), "1");
+    for (QAccessibleInterface* cabecera : deColumna + deFila)
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(cabecera));
     EXPECT_EQ(tabla->cellAt(1, 2)->text(QAccessible::Name), "2");
 
     // Two fixed rows head a column together.
