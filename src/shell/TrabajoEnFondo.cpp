@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <QWidget>
@@ -118,11 +119,16 @@ bool Trabajo::LanzaGenerico(std::function<void(const Encargo&)> calculo,
     estado_ = std::make_shared<Estado>();
     estado_->trabajo = this;
     estado_->numero = ++numero_;
+    // A control turned off loses the focus to whatever Qt finds next, often outside the
+    // window: it gets it back at the end unless the student has moved it meanwhile.
+    focoAntes_ = QApplication::focusWidget();
     for (QWidget* w : apagar)
         if (w && w->isEnabled()) {
             w->setEnabled(false);
             apagados_.append(w);
         }
+    focoDurante_ = QApplication::focusWidget();
+    if (focoDurante_ == focoAntes_) focoAntes_ = nullptr;
     if (zonaOcupada_) zonaOcupada_->setCursor(Qt::BusyCursor);
     Registra(estado_);
     std::thread([estado = estado_, calculo = std::move(calculo)]() mutable {
@@ -186,6 +192,11 @@ void Trabajo::Reactiva() {
     if (zonaOcupada_) zonaOcupada_->unsetCursor();
     for (const QPointer<QWidget>& w : std::exchange(apagados_, {}))
         if (w) w->setEnabled(true);
+    const QPointer<QWidget> antes = std::exchange(focoAntes_, nullptr);
+    if (antes && QApplication::focusWidget() == focoDurante_ && antes->isEnabled() &&
+        antes->isVisible())
+        antes->setFocus(Qt::OtherFocusReason);
+    focoDurante_ = nullptr;
 }
 
 bool Trabajo::Detenido() const {

@@ -115,6 +115,7 @@ private:
     std::function<void(bool)> entrega_;
     std::function<void(qint64)> aviso_;
     QList<QPointer<QWidget>> apagados_;
+    QPointer<QWidget> focoAntes_, focoDurante_;  // where the focus was, and went at the start
     QPointer<QWidget> zonaOcupada_;
     bool enCurso_ = false;
     quint64 numero_ = 0;

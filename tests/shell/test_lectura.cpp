@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
+
+#include <QApplication>
+#include <QTest>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +105,37 @@ TEST_F(Lectura, ConFiEsUnTrabajoQueSuBotonDetiene) {
     ASSERT_EQ(dialogos.mensajes.size(), 1u);
     EXPECT_EQ(dialogos.mensajes[0].texto, QStringLiteral("El mayor número permitido es 10"));
     EXPECT_TRUE(EsperaHilos(20000));
+}
+
+// A job that turns off the control with the focus gives it back when it ends, so that the
+// keyboard is not left outside the window; unless the student has put it elsewhere meanwhile.
+TEST_F(Lectura, ElFocoVuelveAlControlQueSeApago) {
+    VentanaDePrueba v;
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    Trabajo trabajo(&v);
+    const auto lanza = [&](const QList<QWidget*>& apagar) {
+        return trabajo.Lanza<int>(
+            [](const Trabajo::Encargo& e) {
+                while (!e.Parado()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return 0;
+            },
+            [](int, bool) {}, apagar);
+    };
+    v.caja->setFocus();
+    ASSERT_TRUE(lanza({v.caja, v.boton, v.otra}));
+    EXPECT_NE(QApplication::focusWidget(), v.caja);
+    trabajo.Detener();
+    ASSERT_TRUE(EsperaA([&] { return !trabajo.EnCurso(); }));
+    EXPECT_EQ(QApplication::focusWidget(), v.caja);
+
+    ASSERT_TRUE(lanza({v.caja}));
+    EXPECT_EQ(QApplication::focusWidget(), v.boton);
+    v.otra->setFocus();
+    trabajo.Detener();
+    ASSERT_TRUE(EsperaA([&] { return !trabajo.EnCurso(); }));
+    EXPECT_EQ(QApplication::focusWidget(), v.otra);
 }
 
 TEST_F(Lectura, AlCambiarSoloSeEntregaElTextoMasNuevo) {
