@@ -13,7 +13,7 @@ paquetes=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libflint-dev
           libprimesieve-dev libecm-dev libprimecount-dev googletest libgtest-dev
           libgmock-dev libbenchmark-dev pari-gp primesieve qt6-translations-l10n fonts-liberation2
           fonts-dejavu xvfb xauth openbox lintian at-spi2-core python3-pyatspi dbus clang-14
-          libclang-rt-14-dev)
+          libclang-rt-14-dev orca)
 
 faltan=()
 for p in "${paquetes[@]}"; do
