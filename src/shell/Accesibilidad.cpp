@@ -374,11 +374,12 @@ void Accesibilidad::NombraArbol(QWidget* raiz) {
     for (QWidget* w : raiz->findChildren<QWidget*>()) vigia->Nombra(w);
 }
 
-void Accesibilidad::NombraResultado(QLabel* etiqueta, const QString& nombre) {
+void Accesibilidad::NombraResultado(QLabel* etiqueta, const QString& nombre, bool anuncia) {
     Accesibilidad* vigia = etiqueta ? Vigia() : nullptr;
     if (!vigia) return;
     etiqueta->setAccessibleName(nombre);
     etiqueta->setProperty(kOrigen, kResultado);
+    etiqueta->setProperty(kCallado, !anuncia);
     vigia->Sigue(etiqueta);
 }
 

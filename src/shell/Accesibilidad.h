@@ -30,8 +30,9 @@ public:
     // The name the watch gives `w` when the code gave it none (empty when Qt's own is enough).
     static QString NombrePropuesto(QWidget* w);
     // A label that shows a result: `nombre` is what it is, its text (followed as it changes)
-    // its description, announced when it changes. Called where the label is made.
-    static void NombraResultado(QLabel* etiqueta, const QString& nombre);
+    // its description, announced when it changes (but a clock's, `anuncia` false). Called
+    // where the label is made.
+    static void NombraResultado(QLabel* etiqueta, const QString& nombre, bool anuncia = true);
     // The controls of the window `ventana` (its object name) that the watch's own table names.
     static QStringList NombradosEn(const QString& ventana);
 

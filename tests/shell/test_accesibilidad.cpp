@@ -50,6 +50,17 @@ TEST(Accesibilidad, ResultadosYVeredictosSeLeen) {
     EXPECT_EQ(resultado->accessibleDescription(), QStringLiteral("1 · 1 + 0 · 5 = 1"));
     EXPECT_EQ(aviso(), QStringLiteral("Resultado: 1 · 1 + 0 · 5 = 1"));
 
+    // A clock's new time is no news.
+    auto* reloj = new QLabel(&pagina);
+    Accesibilidad::NombraResultado(reloj, QStringLiteral("Tiempo de cálculo"), false);
+    capa->addWidget(reloj);
+    reloj->show();
+    reloj->repaint();
+    reloj->setText(QStringLiteral("00:00:01"));
+    reloj->repaint();
+    EXPECT_EQ(reloj->accessibleDescription(), QStringLiteral("00:00:01"));
+    EXPECT_EQ(aviso(), QStringLiteral("Resultado: 1 · 1 + 0 · 5 = 1"));
+
     for (const bool acierto : {true, false}) {
         VentanaLeccion::ReproduceVeredicto(clip, acierto);
         EXPECT_EQ(clip->accessibleDescription(),
