@@ -10,14 +10,13 @@
 // `ajusta` starts from the table's row for D digits and tries each parameter a
 // step up and down, keeping what lowers the total CPU time of the K semiprimes, until no step
 // helps; it prints the row to enter in the table (CribaBase.cpp).
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,10 +47,9 @@ std::vector<Z> Semiprimos(int digitos, int cuantos) {
     return numeros;
 }
 
+// The CPU seconds of the whole process, all its threads (glibc's clock() counts them all).
 double CpuProceso() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+    return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
 struct Medida {

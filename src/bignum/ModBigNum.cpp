@@ -89,6 +89,33 @@ ValorEvaluado EvaluaSinAviso(const QString& expresion, std::optional<double> cot
     return {e.valor ? DesdeWindows1252(*e.valor) : kError, e.cotaSuperada};
 }
 
+QString EvaluaConEnteros(const QString& plantilla, const QStringList& enteros) {
+    const auto esEntero = [](const QString& v) {
+        const qsizetype inicio = v.startsWith(u'-') ? 1 : 0;
+        if (v.size() <= inicio) return false;
+        for (qsizetype i = inicio; i < v.size(); ++i)
+            if (v[i] < u'0' || v[i] > u'9') return false;
+        return true;
+    };
+    if (!std::all_of(enteros.begin(), enteros.end(), esEntero)) return kError;
+    // %n is replaced by the n-th value (from 1), each once, in one pass.
+    QString texto;
+    texto.reserve(plantilla.size());
+    for (qsizetype i = 0; i < plantilla.size(); ++i) {
+        qsizetype fin = i + 1;
+        while (plantilla[i] == u'%' && fin < plantilla.size() && plantilla[fin].isDigit()) ++fin;
+        if (fin == i + 1) {
+            texto += plantilla[i];
+            continue;
+        }
+        const qsizetype n = plantilla.mid(i + 1, fin - i - 1).toLongLong();
+        if (n < 1 || n > enteros.size()) return kError;
+        texto += enteros[n - 1];
+        i = fin - 1;
+    }
+    return EvaluaExpresion(texto);
+}
+
 bool ExpresionCostosa(const QString& expresion) {
     // The evaluator's names: a letter, then letters and digits, compared without case.
     const QString texto = ReescribeMod(expresion);

@@ -36,6 +36,11 @@ struct ValorEvaluado {
 };
 ValorEvaluado EvaluaSinAviso(const QString& expresion, std::optional<double> cota = std::nullopt,
                              bool entero = false);
+// An expression of the program's own (`plantilla`, with %1, %2, … for its numbers) on integers
+// it already holds: "Error" unless every value is a plain integer, so no text typed by the
+// student, and no costly function of one, can reach the evaluator this way. A window calls it
+// at once where the template calls no costly function ("(%1)*(%2)"), in a job where it does.
+QString EvaluaConEnteros(const QString& plantilla, const QStringList& enteros);
 // The message of a refused bound, for callers that also refuse values below −bound.
 void MuestraCotaSuperada(double cota);
 // The "mod" rewriting alone (what EvaluaExpresion does to its argument).

@@ -52,6 +52,34 @@ TEST_F(Envoltorios, EvaluaExpresionReescribeElTextoDelLlamador) {
 }
 
 // The text must not close the "0+(" … ")" around it: unbalanced text is an error.
+// The program's own expressions take integers only: nothing typed, no Fi() of it, gets in.
+TEST_F(Envoltorios, EvaluaConEnterosSoloAdmiteEnteros) {
+    struct Caso {
+        const char* plantilla;
+        QStringList valores;
+        const char* resultado;
+    };
+    QStringList diez;
+    for (int i = 1; i <= 10; ++i) diez << QString::number(i);
+    for (const Caso& c : {
+             Caso{"(%1)*(%2)", {"3", "-4"}, "-12"},
+             Caso{"((%1)-1)*((%2)-1)", {"11", "13"}, "120"},
+             Caso{"%1*%2*%3*%4*%5*%6*%7*%8*%9*%10", diez, "3628800"},
+             Caso{"Fi(%1)", {"7"}, "6"},  // the template's own function
+             Caso{"(%1)*(%2)", {"Fi(7)", "2"}, "Error"},
+             Caso{"%1", {"2^3"}, "Error"},
+             Caso{"%1", {" 5"}, "Error"},
+             Caso{"%1", {""}, "Error"},
+             Caso{"%1", {"-"}, "Error"},
+             Caso{"%1*%2", {"5"}, "Error"},
+         }) {
+        SCOPED_TRACE(c.plantilla);
+        EXPECT_EQ(EvaluaConEnteros(QString::fromLatin1(c.plantilla), c.valores),
+                  QString::fromLatin1(c.resultado));
+    }
+    EXPECT_TRUE(dialogos.mensajes.empty());
+}
+
 TEST_F(Envoltorios, TextoDesequilibradoEsError) {
     const CasoMod casos[] = {
         {"2)+(4", "Error"}, {"1)*(0", "Error"}, {"(2", "Error"},           {"2]", "Error"},

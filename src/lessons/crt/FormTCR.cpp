@@ -234,7 +234,9 @@ void FormTCR::Comprueba() {
             const QString solucion = residuos.isEmpty() ? kError : RestoChino(residuos, modulos);
             // The moduli of a solvable system are coprime: the solutions are s plus the
             // multiples of their product, and s is the least of them that is not negative.
-            const QString periodo = EvaluaExpresion(modulos.join(u'*'));
+            QStringList factores;
+            for (qsizetype i = 1; i <= modulos.size(); ++i) factores << u'%' + QString::number(i);
+            const QString periodo = EvaluaConEnteros(factores.join(u'*'), modulos);
             // A system the library cannot solve has no right answer, whatever was typed.
             const bool acierto = solucion != kError && Resto(otros.value(0), periodo) == solucion;
             lblVeredicto->setText(acierto

@@ -126,8 +126,7 @@ void PaginaCuestionesPrimos::CompruebaPrimo(int i, const QString& anterior, cons
 
 // Two numbers the page has told prime: their product is quick to make and to write in binary.
 void PaginaCuestionesPrimos::MuestraProducto(const QString& p, const QString& q) {
-    const QString producto =
-        EvaluaExpresion(QStringLiteral("(") + p + QStringLiteral(")*(") + q + QStringLiteral(")"));
+    const QString producto = EvaluaConEnteros(QStringLiteral("(%1)*(%2)"), {p, q});
     if (producto.left(5) == kError) return;
     txtProducto->setPlainText(EnBase(2, producto));
     const QString binario = txtProducto->toPlainText();

@@ -199,8 +199,9 @@ ClsRSA::Comprobacion ClsRSA::Comprueba(Numeros n) {
         return fin(Veredicto::Rechazada, mensaje);
     }
     const QString q1 = n.q[1].trimmed(), q2 = n.q[2].trimmed();
-    n.q[0] = EvaluaExpresion(QStringLiteral("(%1)*(%2)").arg(q1, q2));
-    n.fiQ = EvaluaExpresion(QStringLiteral("((%1)-1)*((%2)-1)").arg(q1, q2));
+    // Both are primes by now: plain integers, so the products are quick.
+    n.q[0] = EvaluaConEnteros(QStringLiteral("(%1)*(%2)"), {q1, q2});
+    n.fiQ = EvaluaConEnteros(QStringLiteral("((%1)-1)*((%2)-1)"), {q1, q2});
     n.nbits = int16_t(qMin<int32_t>(NumBits(Bytes(n.q[0])), 32767));
     QString x, y, g;
     McdExtendido(n.s.trimmed(), n.fiQ, x, y, g);

@@ -478,10 +478,12 @@ PasosC2 PasosCuestion2(const QString& a, const QString& b, const Trabajo::Encarg
     const QString g = Mcd(a, b);
     if (!paso(g)) return r;
     if (!paso(ConConvenio(FiEuler(g)))) return r;
-    if (!paso(ConConvenio(EvaluaExpresion(QStringLiteral("Fi(") + a + u'*' + b + u')')))) return r;
+    // The job's own φ of the product: the factorization hears the job's stop.
+    if (!paso(ConConvenio(FiEuler(EvaluaConEnteros(QStringLiteral("(%1)*(%2)"), {a, b})))))
+        return r;
     const QStringList& t = r.textos;
-    if (!paso(EvaluaExpresion(t[0] + u'*' + t[1] + u'*' + t[2]))) return r;
-    if (!paso(EvaluaExpresion(t[4] + u'*' + t[3]))) return r;
+    if (!paso(EvaluaConEnteros(QStringLiteral("%1*%2*%3"), t.mid(0, 3)))) return r;
+    if (!paso(EvaluaConEnteros(QStringLiteral("%1*%2"), {t[4], t[3]}))) return r;
     r.bien = true;
     return r;
 }
@@ -587,7 +589,7 @@ void FormUnidades::PlanteaProblema3De(const QString& s) {
     // 3 bits, where there are only two primes.
     QString q = PrimoAleatorio(int16_t(bits - h));
     while (q == p) q = PrimoAleatorio(int16_t(bits - h));
-    txtModulo->setText(EvaluaExpresion(p + u'*' + q));
+    txtModulo->setText(EvaluaConEnteros(QStringLiteral("%1*%2"), {p, q}));
     txtM->setText(PrimoAleatorio(int16_t(h - 1)));
     txtInversoM->setText(InversoModular(txtM->text(), txtModulo->text()));
 }

@@ -89,7 +89,7 @@ ProblemaInversos::Par ProblemaInversos::ParCorrecto(int64_t l, int64_t n) {
 ProblemaInversos::Par ProblemaInversos::ParErroneo(int64_t q1, int64_t q2, int64_t n) {
     const QString elemento = SiguientePrimo(QString::number(std::max(q1, q2)));
     const QString masUno =
-        EvaluaExpresion(InversoModular(elemento, QString::number(n)) + QStringLiteral("+1"));
+        EvaluaConEnteros(QStringLiteral("%1+1"), {InversoModular(elemento, QString::number(n))});
     const Moneda inverso =
         ModMoneda(Moneda::DesdeEntero(masUno.toLongLong()), Moneda::DesdeEntero(n));
     return {elemento, QString::number(inverso.ParteEntera())};

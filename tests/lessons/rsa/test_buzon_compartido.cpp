@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <QAction>
 #include <QApplication>
@@ -755,8 +756,8 @@ TEST_F(VariosUsuarios, LosTemporalesDeUnRemitenteMuertoLosBorraSuDueno) {
         Planta(ruta, "luis\r\nA medias\r\n");
         ASSERT_EQ(::chown(Ruta(ruta).constData(), clase.luis.uid, clase.luis.gid), 0);
         const time_t antes = ::time(nullptr) - segundos;
-        const timespec tiempos[2] = {{antes, 0}, {antes, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, Ruta(ruta).constData(), tiempos, 0), 0);
+        const utimbuf tiempos{antes, antes};
+        ASSERT_EQ(::utime(Ruta(ruta).constData(), &tiempos), 0);
     };
     auto vivos = cuelgan(3);
     deOtraMaquina(".envio-otra.maquina-4242-abc.tmp", 60);
