@@ -228,12 +228,32 @@ def prueba_con_teclas(app, marca):
         raise AssertionError("\n  ".join(["con el teclado:"] + fallos))
 
 
-def main():
+def ejecuta(orden, prueba):
+    """Starts the program with `orden` and runs `prueba(app)` on it: 0 and its OK line when it
+    passes, 1 and the failure when it does not, 77 when the desktop bus does not answer. The
+    program is ended in every case."""
     try:
         pyatspi.Registry.getDesktop(0).childCount
     except Exception as e:
         print("SKIP: el bus de accesibilidad no responde: %s" % e)
         return 77
+    programa = subprocess.Popen(orden)
+    try:
+        app = espera(aplicacion, "Quelda en el bus de accesibilidad")
+        print("OK: %s" % prueba(app))
+        return 0
+    except AssertionError as e:
+        print("FALLO: %s" % e)
+        return 1
+    finally:
+        programa.terminate()
+        try:
+            programa.wait(10)
+        except subprocess.TimeoutExpired:
+            programa.kill()
+
+
+def main():
     # The calculator the main window starts: a script that leaves a mark.
     carpeta = tempfile.mkdtemp()
     marca = os.path.join(carpeta, "calculadora")
@@ -246,26 +266,16 @@ def main():
     with open(os.path.join(ajustes, "Quelda.conf"), "a") as f:
         f.write("[Programa]\nCalculadora=%s\n" % calculadora)
 
-    programa = subprocess.Popen([sys.argv[1]])
-    try:
-        app = espera(aplicacion, "Quelda en el bus de accesibilidad")
+    def prueba(app):
         # The start-up notice, by its key.
         espera(lambda: busca(app, por("push button", "Aceptar")), "el botón Aceptar del aviso inicial")
         teclea("Return")
         vuelve_al_menu(app)
         prueba_con_teclas(app, marca)
         prueba_con_acciones(app)
-        print("OK: cada lección hecha con el teclado y «Es primo» leído por AT-SPI")
-        return 0
-    except AssertionError as e:
-        print("FALLO: %s" % e)
-        return 1
-    finally:
-        programa.terminate()
-        try:
-            programa.wait(10)
-        except subprocess.TimeoutExpired:
-            programa.kill()
+        return "cada lección hecha con el teclado y «Es primo» leído por AT-SPI"
+
+    return ejecuta([sys.argv[1]], prueba)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,6 @@ that fits as "notification Correcto", though the focus stays where the keys left
 when Orca said both, 1 otherwise, 77 when the desktop bus is not there.
 """
 import re
-import subprocess
 import sys
 import time
 
@@ -29,15 +28,9 @@ def dicho(registro):
 
 
 def main():
-    try:
-        e2e.pyatspi.Registry.getDesktop(0).childCount
-    except Exception as e:
-        print("SKIP: el bus de accesibilidad no responde: %s" % e)
-        return 77
-    programa_, registro = sys.argv[1], sys.argv[2]
-    programa = subprocess.Popen([programa_])
-    try:
-        app = e2e.espera(e2e.aplicacion, "Quelda en el bus de accesibilidad")
+    registro = sys.argv[2]
+
+    def prueba(app):
         e2e.espera(lambda: e2e.busca(app, e2e.por("push button", "Aceptar")), "el aviso inicial")
         # Orca is ready when it speaks the focus.
         e2e.espera(lambda: dicho(registro), "Orca hablando")
@@ -60,17 +53,9 @@ def main():
             e2e.vuelve_al_menu(app)
         if fallos:
             raise AssertionError("\n  ".join([""] + fallos))
-        print("OK: Orca dice el resultado y el veredicto")
-        return 0
-    except AssertionError as e:
-        print("FALLO: %s" % e)
-        return 1
-    finally:
-        programa.terminate()
-        try:
-            programa.wait(10)
-        except subprocess.TimeoutExpired:
-            programa.kill()
+        return "Orca dice el resultado y el veredicto"
+
+    return e2e.ejecuta([sys.argv[1]], prueba)
 
 
 if __name__ == "__main__":
